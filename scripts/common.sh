@@ -1,0 +1,36 @@
+# Shared by scripts/play and scripts/test: install what is missing, configure, build.
+# shellcheck shell=bash
+set -euo pipefail
+
+PV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+PV_PACKAGES=(
+  g++ cmake make pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  nlohmann-json3-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-quicksand fonts-dejavu-core
+)
+
+pv_install_packages() {
+  local missing=()
+  for p in "${PV_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# pv_build BUILD_DIR [extra cmake args...]
+pv_build() {
+  local dir="$1"; shift
+  local jobs
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  cmake -S "$PV_ROOT" -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
