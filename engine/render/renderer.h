@@ -1,0 +1,59 @@
+#pragma once
+// The one drawing interface of the engine. The SDL2 backend implements it for a window and for an
+// offscreen surface; everything that draws (UI graphics, the doll's skeleton, particles) goes
+// through it. Coordinates handed to the renderer are logical UI pixels, y up, origin at the
+// centre of the logical screen.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/render_format.h"
+
+namespace eng {
+
+// CPU-side picture: 8-bit RGBA, straight alpha, rows top to bottom.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+class Texture {
+public:
+    virtual ~Texture() = default;
+    int width = 0;
+    int height = 0;
+};
+
+// A picture as the game uses it: a region of a texture (pixels, top-left origin) and a pivot.
+struct Sprite {
+    std::string name;
+    Texture* texture = nullptr;  // owned by whoever created the sprite (the asset store)
+    Rect region;                 // in texture pixels, y down from the top-left corner
+    Vec2 pivot{0.5f, 0.5f};
+    float border[4] = {0, 0, 0, 0};  // 9-slice borders in pixels: left, bottom, right, top
+    float Width() const { return region.w; }
+    float Height() const { return region.h; }
+};
+
+// One textured (or plain) quad: `local` is a rect in the quad's own space, `transform` maps it
+// into logical UI pixels.
+struct Quad {
+    const Texture* texture = nullptr;  // nullptr draws a plain colour
+    Rect source;                       // texture pixels (y down); ignored without a texture
+    Rect local;
+    Mat2D transform;
+    Color color = Color::White();      // multiplied into the texture, straight alpha
+};
+
+class Renderer : public RenderDevice {
+public:
+    ~Renderer() override = default;
+    virtual std::unique_ptr<Texture> CreateTexture(const Pixels& pixels) = 0;
+    virtual void DrawQuad(const Quad& quad) = 0;
+};
+
+}  // namespace eng
