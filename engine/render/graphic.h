@@ -1,0 +1,59 @@
+#pragma once
+// Base of every component that draws: UI images and texts, the doll's skeleton, particle systems.
+// The scene drawer (engine/render/scene_renderer.h) walks the tree in drawing order and calls
+// Draw on each active Graphic with a DrawContext.
+//
+// Usage:
+//   class Dot : public eng::Graphic {
+//   public:
+//       PV_CLONEABLE(Dot)
+//       void Draw(eng::DrawContext& ctx) override {
+//           eng::Quad q;
+//           q.local = ctx.rect;               // own rect, relative to the pivot
+//           q.transform = ctx.matrix;         // own space -> logical UI pixels
+//           q.color = ctx.Tint(color);
+//           ctx.renderer.DrawQuad(q);
+//       }
+//   };
+//
+// Spaces: `matrix` maps the object's local space (origin at its pivot, y up; logical pixels for
+// UI objects, world units for objects under a world-space canvas) into logical UI pixels, y up,
+// origin at the centre of the logical screen. That is the space Renderer::DrawQuad takes.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class SceneObject;
+
+struct DrawContext {
+    Renderer& renderer;
+    const SceneObject& object;
+    Mat2D matrix;           // object local space -> logical UI pixels
+    Rect rect;              // the object's local rect (relative to its pivot)
+    float alpha = 1;        // product of the canvas-group alphas above the object
+    float pixelScale = 1;   // device pixels per logical pixel (for crisp text and shapes)
+
+    // A colour with the inherited group alpha applied.
+    Color Tint(Color c) const {
+        c.a *= alpha;
+        return c;
+    }
+};
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;  // hit by pointer hit testing (when the object is drawn)
+
+    virtual void Draw(DrawContext& ctx) = 0;
+
+    // Pointer hit test with a point in the object's local space (origin at the pivot).
+    // Default: inside the object's rect.
+    virtual bool HitTestLocal(Vec2 localPoint, const Rect& localRect) const {
+        return localRect.Contains(localPoint);
+    }
+};
+
+}  // namespace eng
