@@ -85,7 +85,12 @@ class SkeletonData {
     std::vector<Animation> animations_;
     std::vector<std::unique_ptr<Attachment>> attachments_;
     const Skin* defaultSkin_ = nullptr;
-    std::unordered_map<std::string, int> boneIndex_, slotIndex_, skinIndex_, animationIndex_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using NameMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+    NameMap boneIndex_, slotIndex_, skinIndex_, animationIndex_;
 };
 
 }  // namespace eng

@@ -22,7 +22,8 @@ class SkeletonLibrary : public Service {
     // The data of a file, loaded on first use. A failed load is remembered (nullptr again) and
     // logged once.
     const SkeletonData* Get(const std::string& path);
-    // Keeps data made elsewhere (tests, generated rigs) under a key.
+    // Keeps data made elsewhere (tests, generated rigs) under a key. A key already in use keeps
+    // its data (dolls may point at it) and that data is returned.
     const SkeletonData* Put(const std::string& key, std::unique_ptr<SkeletonData> data);
     void Clear() { cache_.clear(); }
 

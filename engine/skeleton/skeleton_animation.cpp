@@ -1,0 +1,105 @@
+#include "engine/skeleton/skeleton_animation.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+
+namespace eng {
+
+SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& o)
+    : Graphic(o), scale(o.scale), freeze(o.freeze), useRealTime(o.useRealTime) {
+    SetData(o.data_);
+}
+
+void SkeletonAnimation::SetData(const SkeletonData* data) {
+    data_ = data;
+    if (!data) {
+        skeleton_.reset();
+        state_.reset();
+        return;
+    }
+    skeleton_ = std::make_unique<Skeleton>(*data);
+    if (const Skin* d = data->DefaultSkin()) skeleton_->SetSkin(d);
+    skeleton_->SetToSetupPose();
+    skeleton_->UpdateWorldTransform();
+    state_ = std::make_unique<AnimationState>(*data);
+}
+
+void SkeletonAnimation::Advance(float dt) {
+    if (!skeleton_) return;
+    state_->Update(dt);
+    Refresh();
+}
+
+void SkeletonAnimation::Refresh() {
+    if (!skeleton_) return;
+    // Keyed bones pose from the setup values; unkeyed bones keep the setup pose.
+    skeleton_->SetBonesToSetupPose();
+    state_->Apply(*skeleton_);
+    skeleton_->UpdateWorldTransform();
+}
+
+void SkeletonAnimation::Update() {
+    if (!skeleton_ || freeze) return;
+    Engine* e = Engine::Current();
+    float dt = 0;
+    if (e) dt = useRealTime ? e->GetTime().unscaledDeltaTime : e->GetTime().deltaTime;
+    Advance(dt);
+}
+
+void SkeletonAnimation::Draw(DrawContext& ctx) {
+    if (!skeleton_) return;
+    DrawWith(ctx.renderer, ctx.matrix * Mat2D::ScaleBy({scale, scale}), ctx.alpha * color.a);
+}
+
+void SkeletonAnimation::DrawWith(Renderer& renderer, const Mat2D& toPixels, float alpha) const {
+    if (!skeleton_) return;
+    const float ppu = data_->pixelsPerUnit;
+    const Color base = skeleton_->color * Color(color.r, color.g, color.b, 1);
+    const auto& bones = skeleton_->Bones();
+    for (const Slot& slot : skeleton_->Slots()) {
+        const Attachment* a = slot.attachment;
+        if (!a) continue;
+        Color c = base * slot.color * skeleton_->AttachmentColor(a);
+        c.a *= alpha;
+        if (c.a <= 0) continue;
+        Quad q;
+        q.local = a->LocalRect(ppu);
+        if (q.local.w <= 0 || q.local.h <= 0) continue;
+        if (a->sprite && a->sprite->texture) {
+            q.texture = a->sprite->texture;
+            q.source = a->sprite->region;
+        }
+        q.transform = toPixels * bones[slot.data->boneIndex].world * a->ToBone();
+        q.color = c;
+        renderer.DrawQuad(q);
+    }
+}
+
+Rect SkeletonAnimation::LocalBounds() const {
+    if (!skeleton_) return {};
+    float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
+    bool any = false;
+    const Mat2D s = Mat2D::ScaleBy({scale, scale});
+    for (const Slot& slot : skeleton_->Slots()) {
+        const Attachment* a = slot.attachment;
+        if (!a) continue;
+        Rect r = a->LocalRect(data_->pixelsPerUnit);
+        if (r.w <= 0 || r.h <= 0) continue;
+        Mat2D m = s * skeleton_->Bones()[slot.data->boneIndex].world * a->ToBone();
+        for (Vec2 p : {r.Min(), r.Max(), Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y}}) {
+            Vec2 w = m.Apply(p);
+            minX = std::min(minX, w.x);
+            minY = std::min(minY, w.y);
+            maxX = std::max(maxX, w.x);
+            maxY = std::max(maxY, w.y);
+            any = true;
+        }
+    }
+    if (!any) return {};
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+}  // namespace eng
