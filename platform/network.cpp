@@ -21,7 +21,8 @@ bool Network::ProbeInterfaces() {
     bool up = false;
     for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
         const unsigned flags = a->ifa_flags;
-        if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK) && a->ifa_addr) up = true;
+        if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK) && a->ifa_addr)
+            up = true;
     }
     freeifaddrs(list);
     return up;
@@ -38,8 +39,12 @@ bool Network::IsReachable() {
     return *g_cached;
 }
 
-void Network::ForceOffline(bool offline) { g_forceOffline = offline; }
-void Network::SetOverride(bool reachable) { g_override = reachable; }
+void Network::ForceOffline(bool offline) {
+    g_forceOffline = offline;
+}
+void Network::SetOverride(bool reachable) {
+    g_override = reachable;
+}
 void Network::ClearOverride() {
     g_override.reset();
     g_cached.reset();

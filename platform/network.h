@@ -8,7 +8,7 @@
 namespace plat {
 
 class Network {
-public:
+  public:
     static bool IsReachable();
     static void ForceOffline(bool offline);
     // Tests decide the answer; ClearOverride returns to the real check.

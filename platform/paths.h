@@ -1,0 +1,38 @@
+#pragma once
+// The game's two folders.
+//
+//   Writable folder: the player's own files (preference store, saved looks, service logs).
+//     SDL's per-user folder for "Quenfold"/"Pellavine" unless `--data-dir DIR` (SetWritableDir)
+//     or the environment variable PELLAVINE_DATA_DIR names another one.
+//   Data folder: what the install ships, read-only (JSON, baked pictures, sounds).
+//     The build's data folder unless `--assets-dir DIR` (SetDataDir) or PELLAVINE_ASSETS_DIR
+//     names another one.
+//
+// An explicit Set beats the environment, which beats the default. Returned folders end in '/'.
+//
+//   std::string db = plat::WritableDir() + "preferences.db";
+//   std::string json = plat::FindDataFile("data/leaderboard.json");
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Empty text goes back to the environment or the default.
+void SetWritableDir(std::string dir);
+// Created (with its parents) on first use; logs an error when that fails.
+std::string WritableDir();
+
+void SetDataDir(std::string dir);
+std::string DataDir();
+// True when DataDir() comes from SetDataDir or PELLAVINE_ASSETS_DIR.
+bool DataDirOverridden();
+
+// Path of a shipped file given relative to the data folder ("data/leaderboard.json"). While the
+// data folder is the build's own, a file missing from it is taken from the source tree's assets/
+// (the build may not have copied it yet). Empty text when the file is nowhere.
+std::string FindDataFile(std::string_view relative);
+
+// Ensures `dir` exists, creating parents as needed; false (and the reason) when it cannot.
+bool MakeDirs(const std::string& dir, std::string* why = nullptr);
+
+}  // namespace plat

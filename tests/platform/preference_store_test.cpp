@@ -1,0 +1,379 @@
+#include "platform/preference_store.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "platform/fault_vfs.h"
+#include "platform/log_capture.h"
+#include "platform/temp_dir.h"
+
+namespace fs = std::filesystem;
+using plat::PreferenceStore;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string IntegrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// Files in `dir` whose name starts with `prefix`.
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().string());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(PreferenceStore, AbsentKeysGiveTheCallersDefaultAndWritesReplace) {
+    TempDir dir;
+    auto store = PreferenceStore::Open(dir / "p.db");
+    EXPECT_EQ(store->GetInt("MISSING", 42), 42);
+    EXPECT_EQ(store->GetString("MISSING", "You"), "You");
+    EXPECT_FALSE(store->HasKey("MISSING"));
+
+    EXPECT_TRUE(store->SetInt("K", 5));
+    EXPECT_TRUE(store->SetInt("K", -7));
+    EXPECT_EQ(store->GetInt("K", 0), -7);
+    // A key holds one kind at a time; reading it as the other kind gives the default.
+    EXPECT_TRUE(store->SetString("K", "text now"));
+    EXPECT_EQ(store->GetInt("K", 99), 99);
+    EXPECT_EQ(store->GetString("K", ""), "text now");
+    EXPECT_EQ(store->PendingWrites(), 0u);
+}
+
+TEST(PreferenceStore, ValuesOfAnyLengthAndUtf8RoundTripThroughTheFile) {
+    TempDir dir;
+    std::string megabyte(1 << 20, 'x');
+    for (size_t i = 0; i < megabyte.size(); i += 97) megabyte[i] = static_cast<char>('a' + i % 26);
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"EMPTY", ""},
+        {"EMOJI_NAME", "Mira \xF0\x9F\x92\x96\xE2\x9C\xA8 \xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89"},
+        {"WITH_NUL", std::string("a\0b", 3)},
+        {"QUOTES", "it's \"quoted\"; DROP TABLE prefs; --"},
+        {"x'); DROP TABLE prefs; --", "key is hostile too"},
+        {"\xF0\x9F\x8E\x80_KEY", "emoji key"},
+        {"LONG", megabyte},
+    };
+    const std::vector<std::pair<std::string, int32_t>> ints = {
+        {"ZERO", 0}, {"MIN", INT32_MIN}, {"MAX", INT32_MAX}, {"MINUS_ONE", -1}};
+    {
+        auto store = PreferenceStore::Open(dir / "p.db");
+        for (const auto& [k, v] : texts) ASSERT_TRUE(store->SetString(k, v)) << k;
+        for (const auto& [k, v] : ints) ASSERT_TRUE(store->SetInt(k, v)) << k;
+    }
+    auto store = PreferenceStore::Open(dir / "p.db");
+    EXPECT_TRUE(store->MovedAsidePath().empty());
+    for (const auto& [k, v] : texts) EXPECT_EQ(store->GetString(k, "?"), v) << k;
+    for (const auto& [k, v] : ints) EXPECT_EQ(store->GetInt(k, 12345), v) << k;
+    EXPECT_EQ(store->List().size(), texts.size() + ints.size());
+    EXPECT_EQ(IntegrityCheck(dir / "p.db"), "ok");
+}
+
+// A child process writes as fast as it can and reports every setter that returned; it is
+// killed at a random moment. Everything reported must be in the file afterwards.
+TEST(PreferenceStore, EveryReturnedWriteSurvivesSigkill) {
+    std::mt19937 rng(std::random_device{}());
+    for (int round = 0; round < 3; ++round) {
+        TempDir dir;
+        const std::string path = dir / "p.db";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            auto store = PreferenceStore::Open(path);
+            for (int32_t i = 1;; ++i) {
+                // A new key, one key overwritten again and again, and a growing text.
+                std::string key = "K";
+                key += std::to_string(i);
+                bool ok = store->SetInt(key, i) && store->SetInt("COUNTER", i) &&
+                          store->SetString("TEXT", std::string(static_cast<size_t>(i % 500), 'q') +
+                                                       std::to_string(i));
+                if (!ok) _exit(3);
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 + rng() % 400));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped by itself, status " << status;
+        int32_t last = 0, v = 0;
+        while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
+        close(fds[0]);
+        ASSERT_GT(last, 10) << "the child reported too few writes to test anything";
+
+        EXPECT_EQ(IntegrityCheck(path), "ok");
+        auto store = PreferenceStore::Open(path);
+        EXPECT_TRUE(store->MovedAsidePath().empty());
+        for (int32_t i = 1; i <= last; ++i) {
+            ASSERT_EQ(store->GetInt("K" + std::to_string(i), -1), i) << "lost write " << i;
+        }
+        // The write after the last report may have landed too, nothing later.
+        int32_t counter = store->GetInt("COUNTER", -1);
+        EXPECT_TRUE(counter == last || counter == last + 1) << counter << " vs " << last;
+        std::string text = store->GetString("TEXT", "");
+        EXPECT_TRUE(text.ends_with(std::to_string(last)) ||
+                    text.ends_with(std::to_string(last + 1)))
+            << text.substr(text.size() > 20 ? text.size() - 20 : 0);
+    }
+}
+
+struct BrokenFileCase {
+    const char* name;
+    std::string (*make)(const std::string& dir);  // returns the bytes the file should have
+};
+
+std::string MakeGarbage(const std::string& dir) {
+    std::string bytes = "this is not a database, just a text the player's phone left here\n";
+    for (int i = 0; i < 200; ++i) bytes += static_cast<char>(i * 37);
+    WriteBytes(dir + "/p.db", bytes);
+    return bytes;
+}
+
+std::string MakeTruncated(const std::string& dir) {
+    {
+        auto store = PreferenceStore::Open(dir + "/p.db");
+        for (int i = 0; i < 3000; ++i)
+            store->SetString("KEY_" + std::to_string(i), std::string(80, 'v'));
+    }
+    fs::remove(dir + "/p.db-wal");
+    std::string bytes = ReadBytes(dir + "/p.db");
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(dir + "/p.db", bytes);
+    return bytes;
+}
+
+std::string MakeEmpty(const std::string& dir) {
+    WriteBytes(dir + "/p.db", "");
+    return "";
+}
+
+std::string MakeOtherSchema(const std::string& dir) {
+    sqlite3* db = nullptr;
+    sqlite3_open(dir.c_str() == nullptr ? "" : (dir + "/p.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE scores (name TEXT, points INTEGER); "
+                 "INSERT INTO scores VALUES ('a', 1)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadBytes(dir + "/p.db");
+}
+
+class BrokenStoreFile : public ::testing::TestWithParam<BrokenFileCase> {};
+
+TEST_P(BrokenStoreFile, IsMovedAsideAndAFreshStoreStarts) {
+    TempDir dir;
+    const std::string original = GetParam().make(dir.Path());
+    LogCapture log;
+    auto store = PreferenceStore::Open(dir / "p.db");
+
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "moved to"), 1);
+    ASSERT_FALSE(store->MovedAsidePath().empty());
+    EXPECT_NE(store->MovedAsidePath().find("p.db.broken-"), std::string::npos);
+    EXPECT_TRUE(ReadBytes(store->MovedAsidePath()) == original) << "the copy must keep the bytes";
+    EXPECT_TRUE(store->List().empty());
+    EXPECT_EQ(store->GetInt("KEY_1", -1), -1);
+
+    EXPECT_TRUE(store->SetInt("AFTER", 1));
+    store.reset();
+    EXPECT_EQ(IntegrityCheck(dir / "p.db"), "ok");
+    auto again = PreferenceStore::Open(dir / "p.db");
+    EXPECT_EQ(again->GetInt("AFTER", 0), 1);
+    EXPECT_TRUE(again->MovedAsidePath().empty());
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "p.db.broken-").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenStoreFile,
+                         ::testing::Values(BrokenFileCase{"Garbage", MakeGarbage},
+                                           BrokenFileCase{"Truncated", MakeTruncated},
+                                           BrokenFileCase{"ZeroLength", MakeEmpty},
+                                           BrokenFileCase{"OtherSchema", MakeOtherSchema}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreferenceStore, TwoBrokenFilesInOneSecondKeepBothCopies) {
+    TempDir dir;
+    MakeGarbage(dir.Path());
+    auto first = PreferenceStore::Open(dir / "p.db");
+    first.reset();
+    MakeGarbage(dir.Path());
+    auto second = PreferenceStore::Open(dir / "p.db");
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "p.db.broken-").size(), 2u);
+}
+
+// The folder cannot hold files (a plain file sits where it should be). The game keeps its
+// values in memory; once the folder can be made, the next write stores everything.
+TEST(PreferenceStore, UnwritableLocationKeepsValuesInMemoryUntilAWriteLands) {
+    TempDir dir;
+    WriteBytes(dir / "blocked", "a file, not a folder");
+    const std::string path = dir / "blocked/p.db";
+    LogCapture log;
+    auto store = PreferenceStore::Open(path);
+    EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
+
+    log.Clear();
+    EXPECT_FALSE(store->SetInt("MONEY", 500));
+    EXPECT_FALSE(store->SetString("NAME", "Mira"));
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 2);
+    EXPECT_EQ(store->GetInt("MONEY", 0), 500);
+    EXPECT_EQ(store->GetString("NAME", ""), "Mira");
+    EXPECT_EQ(store->PendingWrites(), 2u);
+
+    fs::remove(dir / "blocked");
+    fs::create_directory(dir / "blocked");
+    EXPECT_TRUE(store->SetInt("HEART", 100));
+    EXPECT_EQ(store->PendingWrites(), 0u);
+    store.reset();
+    auto reopened = PreferenceStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("MONEY", 0), 500);
+    EXPECT_EQ(reopened->GetString("NAME", ""), "Mira");
+    EXPECT_EQ(reopened->GetInt("HEART", 0), 100);
+}
+
+TEST(PreferenceStore, FullDiskFailsWritesLoudlyAndTheNextGoodWriteCatchesUp) {
+    FaultVfs::Install();
+    TempDir dir;
+    plat::PreferenceStoreOptions options;
+    options.vfs = FaultVfs::kName;
+    auto store = PreferenceStore::Open(dir / "p.db", options);
+    ASSERT_TRUE(store->SetInt("MONEY", 10));
+
+    LogCapture log;
+    FaultVfs::SetDiskFull(true);
+    EXPECT_FALSE(store->SetInt("MONEY", 510));
+    EXPECT_FALSE(store->SetString("OUTFIT", "01_Pose/00,default"));
+    FaultVfs::SetDiskFull(false);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "cannot write"), 2);
+    EXPECT_EQ(store->GetInt("MONEY", 0), 510);
+    EXPECT_EQ(store->PendingWrites(), 2u);
+    {
+        // Nothing of the failed writes is in the file yet.
+        auto peek = PreferenceStore::OpenReadOnly(dir / "p.db");
+        ASSERT_NE(peek, nullptr);
+        EXPECT_EQ(peek->GetInt("MONEY", 0), 10);
+        EXPECT_FALSE(peek->HasKey("OUTFIT"));
+    }
+    EXPECT_TRUE(store->SetInt("HEART", 20));
+    EXPECT_EQ(store->PendingWrites(), 0u);
+    store.reset();
+    auto reopened = PreferenceStore::Open(dir / "p.db");
+    EXPECT_EQ(reopened->GetInt("MONEY", 0), 510);
+    EXPECT_EQ(reopened->GetString("OUTFIT", ""), "01_Pose/00,default");
+    EXPECT_EQ(reopened->GetInt("HEART", 0), 20);
+    EXPECT_EQ(IntegrityCheck(dir / "p.db"), "ok");
+}
+
+namespace {
+// Makes `dir` refuse new files, even for root (immutable flag), or as a plain user (mode 0555).
+bool MakeReadOnly(const std::string& dir, bool on) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    bool done = false;
+    if (fd >= 0) {
+        int flags = 0;
+        if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        close(fd);
+    }
+    if (!done) fs::permissions(dir, on ? fs::perms(0555) : fs::perms(0755));
+    if (!on) return true;
+    std::string probe = dir + "/probe";
+    int p = open(probe.c_str(), O_CREAT | O_WRONLY, 0644);
+    if (p >= 0) {
+        close(p);
+        unlink(probe.c_str());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+TEST(PreferenceStore, ReadOnlyFolderStillShowsTheStoredValues) {
+    TempDir dir;
+    const std::string folder = dir / "ro";
+    fs::create_directory(folder);
+    const std::string path = folder + "/p.db";
+    PreferenceStore::Open(path)->SetInt("MONEY", 700);
+    if (!MakeReadOnly(folder, true)) {
+        MakeReadOnly(folder, false);
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    }
+    LogCapture log;
+    auto store = PreferenceStore::Open(path);
+    EXPECT_EQ(store->GetInt("MONEY", 0), 700);
+    EXPECT_FALSE(store->SetInt("MONEY", 900));
+    EXPECT_EQ(store->GetInt("MONEY", 0), 900);
+    EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "moved to"), 0) << "a readable store is kept";
+    MakeReadOnly(folder, false);
+    EXPECT_TRUE(store->SetInt("HEART", 5));
+    store.reset();
+    auto reopened = PreferenceStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("MONEY", 0), 900);
+    EXPECT_EQ(reopened->GetInt("HEART", 0), 5);
+}
+
+TEST(PreferenceStore, ReadOnlyOpenNeverCreatesOrChangesAStore) {
+    TempDir dir;
+    std::string why;
+    EXPECT_EQ(PreferenceStore::OpenReadOnly(dir / "p.db", &why), nullptr);
+    EXPECT_NE(why.find("no store"), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(dir / "p.db"));
+
+    PreferenceStore::Open(dir / "p.db")->SetString("NAME", "Mira");
+    auto ro = PreferenceStore::OpenReadOnly(dir / "p.db", &why);
+    ASSERT_NE(ro, nullptr) << why;
+    EXPECT_TRUE(ro->IsReadOnly());
+    ASSERT_EQ(ro->List().size(), 1u);
+    EXPECT_EQ(ro->List()[0].key, "NAME");
+    EXPECT_FALSE(ro->SetString("NAME", "Other"));
+    EXPECT_EQ(PreferenceStore::Open(dir / "p.db")->GetString("NAME", ""), "Mira");
+
+    MakeGarbage(dir.Path());
+    EXPECT_EQ(PreferenceStore::OpenReadOnly(dir / "p.db", &why), nullptr);
+    EXPECT_TRUE(FilesStartingWith(dir.Path(), "p.db.broken-").empty())
+        << "inspection moves nothing";
+}
