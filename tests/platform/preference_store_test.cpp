@@ -149,7 +149,9 @@ TEST(PreferenceStore, EveryReturnedWriteSurvivesSigkill) {
         auto store = PreferenceStore::Open(path);
         EXPECT_TRUE(store->MovedAsidePath().empty());
         for (int32_t i = 1; i <= last; ++i) {
-            ASSERT_EQ(store->GetInt("K" + std::to_string(i), -1), i) << "lost write " << i;
+            std::string key = "K";
+            key += std::to_string(i);
+            ASSERT_EQ(store->GetInt(key, -1), i) << "lost write " << i;
         }
         // The write after the last report may have landed too, nothing later.
         int32_t counter = store->GetInt("COUNTER", -1);
