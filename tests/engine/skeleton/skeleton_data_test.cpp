@@ -1,0 +1,118 @@
+// Loading our skeleton format: good data by index, bad entries logged and skipped.
+#include "engine/skeleton/skeleton_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/skeleton/skeleton_fixture.h"
+
+namespace {
+
+struct LogLines {
+    std::vector<std::string> lines;
+    eng::log::Sink previous;
+    LogLines() {
+        previous =
+            eng::log::SetSink([this](eng::LogLevel, const std::string& l) { lines.push_back(l); });
+    }
+    ~LogLines() { eng::log::SetSink(previous); }
+    bool Has(const std::string& part) const {
+        for (auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST(SkeletonData, FixtureLoadsBonesSlotsSkinsAndAnimationsByName) {
+    auto data = skeleton_test::LoadFixture();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Bones().size(), 3u);
+    EXPECT_EQ(data->FindBoneIndex("head"), 2);
+    EXPECT_EQ(data->FindBone("head")->parent, 1);
+    EXPECT_FLOAT_EQ(data->FindBone("head")->rotation, 10);
+    EXPECT_FLOAT_EQ(data->FindBone("head")->scale.x, 2);
+    // Slots keep file order: it is the draw order.
+    ASSERT_EQ(data->Slots().size(), 4u);
+    EXPECT_EQ(data->Slots()[0].name, "BACK");
+    EXPECT_EQ(data->FindSlotIndex("HEAD"), 3);
+    EXPECT_EQ(data->FindSlot("TORSO")->color, eng::Color::FromBytes(0xff, 0x80, 0x40, 0xff));
+    EXPECT_FLOAT_EQ(data->FindSlot("HEAD")->color.a, 0.5f);
+    EXPECT_EQ(data->FindSlot("SHIRT")->attachmentName, "SHIRT");
+    ASSERT_NE(data->DefaultSkin(), nullptr);
+    EXPECT_EQ(data->FindSkin("08_Shirt/Blouse01")->Size(), 2u);
+    const eng::Attachment* tee = data->FindSkin("08_Shirt/Tee01")->GetAttachment(2, "SHIRT");
+    ASSERT_NE(tee, nullptr);
+    EXPECT_EQ(tee->path, "Doll/08_Shirt/Tee01/SHIRT");
+    EXPECT_EQ(tee->color, eng::Color(0, 1, 0, 1));
+    // Path defaults to the attachment's name.
+    EXPECT_EQ(data->DefaultSkin()->GetAttachment(3, "HEAD")->path, "HEAD");
+    EXPECT_FLOAT_EQ(data->FindAnimation("Idle")->duration, 2);
+    EXPECT_FLOAT_EQ(data->FindAnimation("Wave")->duration, 1);  // its last key
+    EXPECT_FLOAT_EQ(data->FindAnimation("Still")->duration, 0);
+    EXPECT_EQ(data->FindAnimation("Nope"), nullptr);
+    EXPECT_EQ(data->FindSkin("Nope"), nullptr);
+}
+
+TEST(SkeletonData, BadEntriesAreLoggedAndSkipped) {
+    LogLines log;
+    auto data = eng::SkeletonData::LoadText(R"({
+      "bones": [{"name": "root"}, {"name": "arm", "parent": "ghost"}, {"name": "leg", "parent": "root", "x": "far"},
+                {"name": "root"}, 7],
+      "slots": [{"name": "A", "bone": "arm"}, {"name": "B", "bone": "leg", "color": "zz"}, {"name": "C"}],
+      "skins": [{"name": "s", "attachments": {"NOPE": {"x": {}}, "B": {"b": {"width": 1, "height": 1}, "bad": 3}}},
+                {"attachments": {}}],
+      "animations": {"a": {"bones": {"arm": {"rotate": []}, "leg": {"rotate": "x"}},
+                           "slots": {"A": {}, "B": {"color": [{"time": 1}]}}}, "b": 5}
+    })",
+                                            {}, "bad");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Bones().size(), 2u);  // root, leg
+    EXPECT_FLOAT_EQ(data->FindBone("leg")->position.x, 0);
+    ASSERT_EQ(data->Slots().size(), 1u);  // B
+    EXPECT_EQ(data->FindSlot("B")->color, eng::Color::White());
+    EXPECT_EQ(data->FindSkin("s")->Size(), 1u);
+    EXPECT_NE(data->FindAnimation("a"), nullptr);
+    EXPECT_EQ(data->FindAnimation("b"), nullptr);
+    EXPECT_TRUE(log.Has("unknown parent \"ghost\""));
+    EXPECT_TRUE(log.Has("unknown bone \"arm\""));
+    EXPECT_TRUE(log.Has("unknown slot \"NOPE\""));
+    EXPECT_TRUE(log.Has("\"x\" is not a number"));
+    EXPECT_TRUE(log.Has("bad colour"));
+    EXPECT_TRUE(log.Has("repeated name \"root\""));
+}
+
+TEST(SkeletonData, UnusableTextGivesNoDataAndALogLine) {
+    LogLines log;
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    for (const std::string& text :
+         {std::string(""), std::string("{\"bones\": ["), std::string("[]"),
+          std::string("{\"bones\": []}"), std::string("{\"bones\": 3}"), deep}) {
+        log.lines.clear();
+        EXPECT_EQ(eng::SkeletonData::LoadText(text, {}, "t"), nullptr) << text.substr(0, 20);
+        EXPECT_FALSE(log.lines.empty());
+    }
+    EXPECT_EQ(eng::SkeletonData::LoadFile("/nonexistent/doll.json"), nullptr);
+}
+
+TEST(SkeletonData, MissingPicturesAreCountedAndLogged) {
+    auto data = skeleton_test::LoadFixture();
+    eng::Sprite torso;
+    torso.region = {0, 0, 50, 80};
+    LogLines log;
+    int missing = data->ResolvePictures([&](const std::string& path) -> const eng::Sprite* {
+        return path == "Doll/Body/TORSO" ? &torso : nullptr;
+    });
+    EXPECT_EQ(missing, static_cast<int>(data->Attachments().size()) - 1);
+    EXPECT_TRUE(log.Has("missing picture \"Doll/08_Shirt/Tee01/SHIRT\""));
+    EXPECT_EQ(data->DefaultSkin()->GetAttachment(1, "TORSO")->sprite, &torso);
+    // Without a size, an attachment takes its picture's pixels at pixelsPerUnit.
+    eng::Attachment a;
+    a.sprite = &torso;
+    EXPECT_EQ(a.DrawSize(100), eng::Vec2(0.5f, 0.8f));
+}
+
+}  // namespace
