@@ -30,10 +30,10 @@ class SceneObject;
 struct DrawContext {
     Renderer& renderer;
     const SceneObject& object;
-    Mat2D matrix;           // object local space -> logical UI pixels
-    Rect rect;              // the object's local rect (relative to its pivot)
-    float alpha = 1;        // product of the canvas-group alphas above the object
-    float pixelScale = 1;   // device pixels per logical pixel (for crisp text and shapes)
+    Mat2D matrix;          // object local space -> logical UI pixels
+    Rect rect;             // the object's local rect (relative to its pivot)
+    float alpha = 1;       // product of the canvas-group alphas above the object
+    float pixelScale = 1;  // device pixels per logical pixel (for crisp text and shapes)
 
     // A colour with the inherited group alpha applied.
     Color Tint(Color c) const {
@@ -43,7 +43,7 @@ struct DrawContext {
 };
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;  // hit by pointer hit testing (when the object is drawn)
 

@@ -24,7 +24,7 @@ enum class RenderTextureFormat {
 };
 
 class RenderDevice {
-public:
+  public:
     virtual ~RenderDevice() = default;
     virtual bool SupportsRenderTarget(GraphicsFormat format) const = 0;
 };

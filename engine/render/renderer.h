@@ -22,7 +22,7 @@ struct Pixels {
 };
 
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     int width = 0;
     int height = 0;
@@ -46,14 +46,44 @@ struct Quad {
     Rect source;                       // texture pixels (y down); ignored without a texture
     Rect local;
     Mat2D transform;
-    Color color = Color::White();      // multiplied into the texture, straight alpha
+    Color color = Color::White();  // multiplied into the texture, straight alpha
 };
 
 class Renderer : public RenderDevice {
-public:
+  public:
     ~Renderer() override = default;
     virtual std::unique_ptr<Texture> CreateTexture(const Pixels& pixels) = 0;
     virtual void DrawQuad(const Quad& quad) = 0;
+
+    // Replaces the pixels of a texture made by CreateTexture (same size); false if it cannot.
+    virtual bool UpdateTexture(Texture& texture, const Pixels& pixels) = 0;
+
+    // Render targets: a texture of w x h pixels that can be drawn into and drawn with.
+    virtual std::unique_ptr<Texture> CreateRenderTarget(int width, int height) = 0;
+    // Null draws to the screen (window back buffer or offscreen surface). While a target is set,
+    // logical coordinates are the target's pixels (origin at its centre, y up).
+    virtual void SetRenderTarget(Texture* target) = 0;
+    virtual Texture* GetRenderTarget() const = 0;
+
+    // Logical UI size of the screen (the game computes it around 1080 x 1920).
+    virtual void SetLogicalSize(Vec2 size) = 0;
+    // Logical size of the current target: the logical UI size for the screen, pixels for a target.
+    virtual Vec2 LogicalSize() const = 0;
+    // Device pixels per logical pixel on the current target.
+    virtual float PixelScale() const = 0;
+
+    virtual void Clear(Color color) = 0;
+    // Clipping: the rect (logical pixels, axis-aligned) is intersected with the current clip.
+    virtual void PushClip(const Rect& logicalRect) = 0;
+    virtual void PopClip() = 0;
+
+    // Reads the whole current target (the letterboxed logical area for the screen) as RGBA.
+    virtual Pixels ReadPixels() = 0;
+    // Shows the frame (window) or finishes it (offscreen).
+    virtual void Present() = 0;
 };
+
+// 24-bit RGB copy of a picture (rows top to bottom, 3 bytes a pixel).
+std::vector<uint8_t> ToRGB24(const Pixels& pixels);
 
 }  // namespace eng

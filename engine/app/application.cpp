@@ -1,0 +1,147 @@
+#include "engine/app/application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/draw_system.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/sdl_renderer.h"
+
+namespace eng {
+
+Application::Application(AppConfig config) : config_(std::move(config)) {
+    config_.screenWidth = std::max(1, config_.screenWidth);
+    config_.screenHeight = std::max(1, config_.screenHeight);
+    usesManual_ = config_.headless || config_.manualClock;
+    engine_ = std::make_unique<Engine>(usesManual_ ? static_cast<Clock*>(&manual_) : nullptr);
+}
+
+Application::~Application() {
+    engine_.reset();  // scene and services (the renderer among them) before the window
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+DrawSystem& Application::Draw() {
+    return engine_->GetService<DrawSystem>();
+}
+Input& Application::GetInput() {
+    return engine_->GetService<Input>();
+}
+
+bool Application::Init() {
+    // One pointer: no mouse events made from touches or touches made from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (config_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::Error(std::string("SDL video: ") + SDL_GetError());
+        return false;
+    }
+    sdlVideo_ = true;
+
+    std::unique_ptr<SdlRenderer> r;
+    if (config_.headless) {
+        r = SdlRenderer::CreateOffscreen(config_.screenWidth, config_.screenHeight);
+    } else {
+        // The window keeps the device's aspect, scaled down to fit the desktop.
+        int w = config_.screenWidth, h = config_.screenHeight;
+        SDL_Rect usable{0, 0, 1280, 720};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            const float s = std::min({1.0f, usable.w * 0.9f / w, usable.h * 0.9f / h});
+            w = std::max(1, static_cast<int>(w * s));
+            h = std::max(1, static_cast<int>(h * s));
+        }
+        window_ =
+            SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            log::Error(std::string("window: ") + SDL_GetError());
+            return false;
+        }
+        r = SdlRenderer::CreateForWindow(window_, config_.vsync);
+    }
+    if (!r) return false;
+    renderer_ = r.get();
+    engine_->vsync = config_.vsync;
+    DrawSystem& draw = Draw();
+    draw.SetRenderer(std::move(r));
+    draw.SetLogicalSize(config_.logicalSize);
+    lastW_ = renderer_->DeviceWidth();
+    lastH_ = renderer_->DeviceHeight();
+    draw.SetScreenPixels(lastW_, lastH_);
+    GetInput().toLogical = [this](float nx, float ny) {
+        return renderer_->DeviceToLogical(
+            {nx * renderer_->DeviceWidth(), ny * renderer_->DeviceHeight()});
+    };
+    log::Info(std::string("display: ") + (config_.headless ? "offscreen " : "window ") +
+              std::to_string(lastW_) + "x" + std::to_string(lastH_) + " device pixels");
+    return true;
+}
+
+void Application::PumpEvents() {
+    Input& input = GetInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) engine_->RequestQuit();
+        input.HandleSdlEvent(e);
+    }
+    if (renderer_) {
+        const int w = renderer_->DeviceWidth(), h = renderer_->DeviceHeight();
+        if (w != lastW_ || h != lastH_) {
+            lastW_ = w;
+            lastH_ = h;
+            Draw().SetScreenPixels(w, h);
+            onScreenResized.Raise(w, h);
+        }
+    }
+}
+
+bool Application::RunFrame() {
+    return RunFrame(config_.fixedStep);
+}
+
+bool Application::RunFrame(double seconds) {
+    if (engine_->QuitRequested()) return false;
+    PumpEvents();
+    if (usesManual_) manual_.Advance(std::max(0.0, seconds));
+    engine_->Tick();
+    if (!usesManual_ && !engine_->vsync && engine_->targetFrameRate > 0) {
+        // Frame cap: sleep until the next frame's slot (catch up at most one frame late).
+        const double period = 1.0 / engine_->targetFrameRate;
+        const double now = engine_->GetClock().Now();
+        if (nextFrameAt_ <= 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;
+        nextFrameAt_ += period;
+        const double wait = nextFrameAt_ - now;
+        if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    return !engine_->QuitRequested();
+}
+
+long Application::Run(long frames) {
+    long n = 0;
+    while (frames < 0 || n < frames) {
+        const bool more = RunFrame();
+        ++n;
+        if (!more) break;
+    }
+    return n;
+}
+
+bool Application::SaveScreenshot(const std::string& path) {
+    Pixels p = Draw().Capture();
+    if (p.Empty()) {
+        log::Error("screenshot: nothing to read back");
+        return false;
+    }
+    if (!image::SavePNG(p, path)) return false;
+    log::Info("screenshot saved: " + path);
+    return true;
+}
+
+}  // namespace eng

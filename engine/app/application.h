@@ -1,0 +1,88 @@
+#pragma once
+// The application shell: SDL set-up, a window or an offscreen surface, the engine with its clock,
+// and the frame loop. One frame is RunFrame(): SDL events into Input, the clock moved, one
+// engine Tick (which draws and presents), then the frame cap for real-clock runs.
+//
+//   window    resizable, keeps the device aspect (--screen WxH), letterboxes the logical UI;
+//             real clock, frame cap engine.targetFrameRate (60) unless vsync
+//   headless  SDL's dummy video driver, a software renderer on an offscreen surface of the
+//             device size; manual clock at a fixed 1/60 s a frame, no cap (deterministic)
+//
+// Usage:
+//   eng::AppConfig cfg;  cfg.headless = true;  cfg.screenWidth = 1080;  cfg.screenHeight = 2400;
+//   eng::Application app(cfg);
+//   if (!app.Init()) return 1;
+//   BuildScene(app.GetEngine());
+//   app.Run(60);                      // or: while (app.RunFrame()) {}
+//   app.SaveScreenshot("out.png");
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+#include "engine/core/signal.h"
+#include "engine/core/time.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class DrawSystem;
+class Input;
+class SdlRenderer;
+
+struct AppConfig {
+    bool headless = false;
+    int screenWidth = 1080;  // device pixels (the phone being imitated)
+    int screenHeight = 1920;
+    Vec2 logicalSize{1080, 1920};  // the game may change it later (DrawSystem::SetLogicalSize)
+    bool vsync = false;
+    // Manual clock (fixed step per frame); headless runs always use one.
+    bool manualClock = false;
+    double fixedStep = 1.0 / 60.0;  // seconds a frame with the manual clock
+    std::string title = "Pellavine";
+};
+
+class Application {
+  public:
+    explicit Application(AppConfig config);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    bool Init();  // false (with a log line) when SDL or the renderer cannot start
+
+    Engine& GetEngine() { return *engine_; }
+    DrawSystem& Draw();
+    Input& GetInput();
+    SdlRenderer* Renderer() const { return renderer_; }
+    const AppConfig& Config() const { return config_; }
+    ManualClock* GetManualClock() { return usesManual_ ? &manual_ : nullptr; }
+    bool Headless() const { return config_.headless; }
+
+    // One frame; false once the engine was asked to quit (window closed, RequestQuit).
+    bool RunFrame();
+    // Frames with the manual clock advanced by `seconds` (automation's advance); real clock: one
+    // frame.
+    bool RunFrame(double seconds);
+    // Runs `frames` frames (< 0: until quit). Returns the number run.
+    long Run(long frames);
+    // Draws the current state now and writes it as PNG.
+    bool SaveScreenshot(const std::string& path);
+
+    Event<int, int> onScreenResized;  // device pixels
+
+  private:
+    void PumpEvents();
+    AppConfig config_;
+    ManualClock manual_;
+    bool usesManual_ = false;
+    std::unique_ptr<Engine> engine_;
+    SDL_Window* window_ = nullptr;
+    SdlRenderer* renderer_ = nullptr;  // owned by the DrawSystem
+    bool sdlVideo_ = false;
+    double nextFrameAt_ = 0;
+    int lastW_ = 0, lastH_ = 0;
+};
+
+}  // namespace eng

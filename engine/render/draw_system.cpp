@@ -1,0 +1,327 @@
+#include "engine/render/draw_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/image_codec.h"
+
+namespace eng {
+
+namespace {
+
+Rect Bounds(const Mat2D& m, const Rect& r) {
+    Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
+                 m.Apply({r.x + r.w, r.y + r.h})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+// --- Camera ---
+
+Mat2D Camera::WorldToView(Vec2 viewSize, Vec2 screenLogical) const {
+    const float half = orthographicSize > 0 ? orthographicSize : screenLogical.y / 200.0f;
+    const float ppu = viewSize.y / (2.0f * std::max(half, 1e-4f));
+    Vec2 pos = Owner() ? Owner()->WorldPosition() : Vec2{};
+    return Mat2D::ScaleBy({ppu, ppu}) * Mat2D::Translate(-pos);
+}
+
+Vec2 Camera::WorldToScreen(Vec2 world, Vec2 screenLogical) const {
+    return WorldToView(screenLogical, screenLogical).Apply(world);
+}
+
+Vec2 Camera::ScreenToWorld(Vec2 logical, Vec2 screenLogical) const {
+    return WorldToView(screenLogical, screenLogical).Inverse().Apply(logical);
+}
+
+void Camera::OnEnable() {
+    if (Engine* e = Engine::Current()) e->GetService<DrawSystem>().AddCamera(this);
+}
+
+void Camera::OnDisable() {
+    if (Engine* e = Engine::Current()) {
+        if (auto* d = e->FindService<DrawSystem>()) d->RemoveCamera(this);
+    }
+}
+
+// --- DrawSystem ---
+
+DrawSystem::DrawSystem(Engine& engine) : engine_(engine) {
+    lateHook_ = engine_.AddPhaseHook(
+        Phase::Late,
+        [this] {
+            FitCanvases();
+            RunLayout();
+        },
+        1000);
+    drawHook_ = engine_.AddPhaseHook(Phase::Draw, [this] {
+        if (!renderer_) return;
+        Render();
+        if (!shots_.empty()) {
+            Pixels p = renderer_->ReadPixels();
+            for (auto& s : shots_) {
+                bool ok = !p.Empty() && image::SavePNG(p, s.path);
+                if (!ok) log::Error("screenshot failed: " + s.path);
+                if (s.done) s.done(ok);
+            }
+            shots_.clear();
+        }
+        if (presentEachFrame) renderer_->Present();
+    });
+}
+
+DrawSystem::~DrawSystem() = default;
+
+void DrawSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
+    renderer_ = std::move(renderer);
+    if (renderer_) renderer_->SetLogicalSize(logical_);
+}
+
+void DrawSystem::SetLogicalSize(Vec2 size) {
+    logical_ = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
+    if (renderer_) renderer_->SetLogicalSize(logical_);
+}
+
+void DrawSystem::AddCamera(Camera* c) {
+    Ref<Camera> r(c);
+    if (std::find(cameras_.begin(), cameras_.end(), r) == cameras_.end()) cameras_.push_back(r);
+}
+
+void DrawSystem::RemoveCamera(Camera* c) {
+    Ref<Camera> r(c);
+    std::erase(cameras_, r);
+}
+
+void DrawSystem::FitCanvases() {
+    for (auto& ch : engine_.Root().Children()) {
+        auto* canvas = ch->GetComponent<Canvas>();
+        if (canvas && (canvas->mode == CanvasMode::World || !canvas->fitToScreen)) continue;
+        RectTransform& t = ch->transform;
+        t.anchorMin = t.anchorMax = {0.5f, 0.5f};
+        t.pivot = {0.5f, 0.5f};
+        t.sizeDelta = logical_;
+    }
+}
+
+void DrawSystem::CollectLayout(SceneObject& obj) {
+    if (!obj.ActiveSelf() || obj.IsDestroyRequested()) return;
+    for (auto& c : obj.Components()) {
+        if (!c->Enabled()) continue;
+        if (auto* l = dynamic_cast<LayoutController*>(c.get())) layout_.push_back(l);
+    }
+    for (auto& ch : obj.Children()) CollectLayout(*ch);
+}
+
+void DrawSystem::RunLayout() {
+    layout_.clear();
+    CollectLayout(engine_.Root());
+    for (auto it = layout_.rbegin(); it != layout_.rend(); ++it) (*it)->CalculateSizes();
+    for (auto* l : layout_) l->ApplyLayout();
+}
+
+void DrawSystem::CollectPasses() {
+    passes_.clear();
+    worldRoots_.clear();
+    int sibling = 0;
+    for (auto& ch : engine_.Root().Children()) {
+        SceneObject* root = ch.get();
+        ++sibling;
+        if (!root->ActiveSelf() || root->IsDestroyRequested()) continue;
+        auto* canvas = root->GetComponent<Canvas>();
+        if (canvas && !canvas->Enabled()) continue;
+        if (!canvas || canvas->mode == CanvasMode::Overlay) {
+            passes_.push_back({canvas ? canvas->sortOrder : 0, 1, sibling, nullptr, root});
+        } else if (canvas->mode == CanvasMode::World) {
+            worldRoots_.push_back(root);
+        }
+    }
+    for (auto& ref : cameras_) {
+        Camera* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled() || c->targetTexture) continue;
+        passes_.push_back({c->depth, 0, 0, c, nullptr});
+    }
+    std::sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.sibling < b.sibling;
+    });
+}
+
+void DrawSystem::WalkCamera(Camera& cam, Mat2D view, bool forScreen) {
+    // World roots and the camera-mode canvases of this camera, by sort order then sibling.
+    camRoots_.clear();
+    for (SceneObject* r : worldRoots_)
+        camRoots_.push_back({r->GetComponent<Canvas>()->sortOrder, r});
+    for (auto& ch : engine_.Root().Children()) {
+        if (!ch->ActiveSelf() || ch->IsDestroyRequested()) continue;
+        auto* canvas = ch->GetComponent<Canvas>();
+        if (canvas && canvas->Enabled() && canvas->mode == CanvasMode::Camera &&
+            canvas->worldCamera == &cam) {
+            camRoots_.push_back({canvas->sortOrder, ch.get()});
+        }
+    }
+    std::stable_sort(camRoots_.begin(), camRoots_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const Vec2 viewSize = forScreen || !cam.targetTexture
+                              ? logical_
+                              : Vec2{static_cast<float>(cam.targetTexture->width),
+                                     static_cast<float>(cam.targetTexture->height)};
+    const float uiScale = viewSize.y / logical_.y;
+    for (auto& [order, root] : camRoots_) {
+        (void)order;
+        auto* canvas = root->GetComponent<Canvas>();
+        Mat2D parent =
+            canvas->mode == CanvasMode::World ? view : Mat2D::ScaleBy({uiScale, uiScale});
+        Walk(*root, parent, Rect{}, 1, -1, false, &cam, forScreen);
+    }
+}
+
+const std::vector<DrawSystem::Item>& DrawSystem::BuildList() {
+    items_.clear();
+    clips_.clear();
+    CollectPasses();
+    for (auto& p : passes_) {
+        if (p.camera) {
+            WalkCamera(*p.camera, p.camera->WorldToView(logical_, logical_), true);
+        } else {
+            Walk(*p.root, Mat2D::Identity(), Rect{}, 1, -1, false, nullptr, true);
+        }
+    }
+    return items_;
+}
+
+void DrawSystem::Walk(SceneObject& obj, const Mat2D& parentM, const Rect& parentRect, float alpha,
+                      int clip, bool blocked, const Camera* filter, bool forScreen) {
+    if (!obj.ActiveSelf() || obj.IsDestroyRequested()) return;
+    const Rect rect = obj.transform.LocalRect(parentRect.Size());
+    const Mat2D m = parentM * obj.transform.LocalMatrix(parentRect);
+    const bool visible = !filter || filter->SeesLayer(obj.layer);
+    const size_t firstItem = items_.size();
+    for (auto& c : obj.Components()) {
+        Component* comp = c.get();
+        if (!comp->Enabled() || comp->IsDestroyRequested()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (visible)
+                items_.push_back(
+                    {g, m, rect, alpha, clip, forScreen && g->raycastTarget && !blocked});
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+            alpha *= std::clamp(cg->alpha, 0.0f, 1.0f);
+            if (!cg->blocksRaycasts) blocked = true;
+        } else if (dynamic_cast<RectMask*>(comp)) {
+            Rect b = Bounds(m, rect);
+            if (clip >= 0) b = Intersect(b, clips_[clip]);
+            clips_.push_back(b);
+            clip = static_cast<int>(clips_.size()) - 1;
+        }
+    }
+    // A group or mask on the object applies to its own graphics as well.
+    for (size_t i = firstItem; i < items_.size(); ++i) {
+        items_[i].alpha = alpha;
+        items_[i].clip = clip;
+        if (blocked) items_[i].hittable = false;
+    }
+    for (auto& ch : obj.Children()) Walk(*ch, m, rect, alpha, clip, blocked, filter, forScreen);
+}
+
+void DrawSystem::DrawItems(Renderer& r, size_t from, size_t to) {
+    int current = -1;
+    const float ps = r.PixelScale();
+    for (size_t i = from; i < to; ++i) {
+        Item& it = items_[i];
+        if (it.alpha <= 0.001f) continue;
+        if (it.clip != current) {
+            if (current >= 0) r.PopClip();
+            current = it.clip;
+            if (current >= 0) r.PushClip(clips_[current]);
+        }
+        DrawContext ctx{r, *it.graphic->Owner(), it.matrix, it.rect, it.alpha, ps};
+        it.graphic->Draw(ctx);
+    }
+    if (current >= 0) r.PopClip();
+}
+
+bool DrawSystem::RenderCamera(Camera& cam) {
+    if (!renderer_ || !cam.targetTexture) return false;
+    Renderer& r = *renderer_;
+    r.SetRenderTarget(cam.targetTexture);
+    if (cam.clearTarget) r.Clear(cam.backgroundColor);
+    items_.clear();
+    clips_.clear();
+    CollectPasses();
+    const Vec2 size{static_cast<float>(cam.targetTexture->width),
+                    static_cast<float>(cam.targetTexture->height)};
+    WalkCamera(cam, cam.WorldToView(size, logical_), false);
+    DrawItems(r, 0, items_.size());
+    r.SetRenderTarget(nullptr);
+    return true;
+}
+
+void DrawSystem::Render() {
+    if (!renderer_) return;
+    Renderer& r = *renderer_;
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        Camera* c = cameras_[i].Get();
+        if (c && c->IsActiveAndEnabled() && c->targetTexture) RenderCamera(*c);
+    }
+    r.SetRenderTarget(nullptr);
+    r.Clear(clearColor);
+    BuildList();
+    DrawItems(r, 0, items_.size());
+}
+
+Pixels DrawSystem::Capture() {
+    if (!renderer_) {
+        log::Warn("Capture: no renderer");
+        return {};
+    }
+    FitCanvases();
+    RunLayout();
+    Render();
+    return renderer_->ReadPixels();
+}
+
+void DrawSystem::RequestScreenshot(std::string path, std::function<void(bool)> done) {
+    shots_.push_back({std::move(path), std::move(done)});
+}
+
+void DrawSystem::RaycastAll(Vec2 p, std::vector<Graphic*>& out) {
+    out.clear();
+    BuildList();
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Item& it = items_[i];
+        if (!it.hittable) continue;
+        if (it.clip >= 0 && !clips_[it.clip].Contains(p)) continue;
+        if (std::fabs(it.matrix.Determinant()) < 1e-9f) continue;
+        Vec2 local = it.matrix.Inverse().Apply(p);
+        if (it.graphic->HitTestLocal(local, it.rect)) out.push_back(it.graphic);
+    }
+}
+
+Graphic* DrawSystem::Raycast(Vec2 p) {
+    BuildList();
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Item& it = items_[i];
+        if (!it.hittable) continue;
+        if (it.clip >= 0 && !clips_[it.clip].Contains(p)) continue;
+        if (std::fabs(it.matrix.Determinant()) < 1e-9f) continue;
+        Vec2 local = it.matrix.Inverse().Apply(p);
+        if (it.graphic->HitTestLocal(local, it.rect)) return it.graphic;
+    }
+    return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,128 @@
+#pragma once
+// The scene drawer (an engine service): fits canvases to the logical UI, runs UI layout, walks
+// the scene in drawing order (see canvas.h for the order), draws it through the renderer, and
+// answers pointer hit tests on exactly what is drawn.
+//
+// Usage:
+//   auto& draw = engine.GetService<eng::DrawSystem>();
+//   draw.SetRenderer(eng::SdlRenderer::CreateOffscreen(1080, 1920));   // owned from here on
+//   draw.SetLogicalSize({1080, 1920});
+//   ... engine.Tick() draws every frame (Draw phase) ...
+//   eng::Pixels shot = draw.Capture();       // draws now and reads the screen back
+//
+// Frame hooks: Late phase (order 1000): canvases fitted, then layout (children before parents
+// for sizes, parents before children for positions). Draw phase: render, then screenshot
+// requests.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/canvas.h"
+#include "engine/render/graphic.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+// Something the layout pass runs (layout groups, content fitters).
+class LayoutController {
+  public:
+    virtual ~LayoutController() = default;
+    virtual void CalculateSizes() {}  // children first
+    virtual void ApplyLayout() {}     // parents first
+};
+
+class DrawSystem : public Service {
+  public:
+    explicit DrawSystem(Engine& engine);
+    ~DrawSystem() override;
+
+    void SetRenderer(std::unique_ptr<Renderer> renderer);
+    Renderer* GetRenderer() const { return renderer_.get(); }
+
+    void SetLogicalSize(Vec2 size);  // logical UI pixels, default 1080 x 1920
+    Vec2 LogicalSize() const { return logical_; }
+    // Device pixels of the screen (window or offscreen surface); set by the application.
+    void SetScreenPixels(int width, int height) {
+        screenW_ = width;
+        screenH_ = height;
+    }
+    int ScreenWidth() const { return screenW_; }
+    int ScreenHeight() const { return screenH_; }
+    Color clearColor = Color::FromBytes(24, 20, 34);
+
+    // Layout now (the Late hook does this every frame).
+    void FitCanvases();
+    void RunLayout();
+
+    // Draws the scene to the screen (no present). Cameras with targets draw into them first.
+    void Render();
+    // Draws one camera into its target texture now (snapshots); false without a target.
+    bool RenderCamera(Camera& camera);
+    // Draws now and reads the screen back (RGBA, the logical area at device resolution).
+    Pixels Capture();
+    // Saves a PNG of the next drawn frame (after the Draw phase); `done` gets the result.
+    void RequestScreenshot(std::string path, std::function<void(bool)> done = nullptr);
+    bool presentEachFrame = true;  // Present after the Draw phase
+
+    // Topmost raycast target under a logical UI point (y up, origin at the centre), or null.
+    Graphic* Raycast(Vec2 logicalPoint);
+    // All raycast targets under the point, topmost first.
+    void RaycastAll(Vec2 logicalPoint, std::vector<Graphic*>& out);
+
+    // One drawable as the walk found it.
+    struct Item {
+        Graphic* graphic;
+        Mat2D matrix;  // object space -> screen logical pixels
+        Rect rect;     // object's local rect
+        float alpha;
+        int clip;       // index in clips(), -1 for none
+        bool hittable;  // raycast target, not blocked by a canvas group, seen on the screen
+    };
+    // The walk of the screen passes (rebuilt by Render and by Raycast).
+    const std::vector<Item>& BuildList();
+    const std::vector<Rect>& Clips() const { return clips_; }
+
+    // Cameras register while enabled.
+    void AddCamera(Camera* c);
+    void RemoveCamera(Camera* c);
+
+    size_t LastItemCount() const { return items_.size(); }
+
+  private:
+    struct Pass {
+        int order;
+        int kind;  // 0 camera, 1 canvas root
+        int sibling;
+        Camera* camera;
+        SceneObject* root;
+    };
+    void CollectPasses();
+    void WalkCamera(Camera& cam, Mat2D view, bool forScreen);
+    void Walk(SceneObject& obj, const Mat2D& parentM, const Rect& parentRect, float alpha, int clip,
+              bool blocked, const Camera* filter, bool forScreen);
+    void DrawItems(Renderer& r, size_t from, size_t to);
+    void CollectLayout(SceneObject& obj);
+
+    Engine& engine_;
+    std::unique_ptr<Renderer> renderer_;
+    Vec2 logical_{1080, 1920};
+    int screenW_ = 1080, screenH_ = 1920;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<std::pair<int, SceneObject*>> camRoots_;  // scratch of WalkCamera: sort key, root
+    std::vector<Pass> passes_;
+    std::vector<Item> items_;
+    std::vector<Rect> clips_;
+    std::vector<SceneObject*> worldRoots_;
+    std::vector<LayoutController*> layout_;
+    struct ShotRequest {
+        std::string path;
+        std::function<void(bool)> done;
+    };
+    std::vector<ShotRequest> shots_;
+    int lateHook_ = 0, drawHook_ = 0;
+};
+
+}  // namespace eng

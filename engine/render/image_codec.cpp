@@ -1,0 +1,192 @@
+#include "engine/render/image_codec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+std::vector<uint8_t> ToRGB24(const Pixels& p) {
+    std::vector<uint8_t> out;
+    if (p.Empty()) return out;
+    out.resize(static_cast<size_t>(p.width) * p.height * 3);
+    const size_t n = static_cast<size_t>(p.width) * p.height;
+    for (size_t i = 0; i < n; ++i) {
+        out[i * 3 + 0] = p.rgba[i * 4 + 0];
+        out[i * 3 + 1] = p.rgba[i * 4 + 1];
+        out[i * 3 + 2] = p.rgba[i * 4 + 2];
+    }
+    return out;
+}
+
+namespace image {
+namespace {
+
+void EnsureInit() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    int want = IMG_INIT_PNG | IMG_INIT_JPG;
+    if ((IMG_Init(want) & want) != want)
+        log::Warn(std::string("SDL_image init: ") + IMG_GetError());
+}
+
+// SDL surface over the picture's own bytes (no copy); valid while `pixels` lives.
+SDL_Surface* WrapSurface(const Pixels& p) {
+    if (p.Empty() || p.rgba.size() < static_cast<size_t>(p.width) * p.height * 4) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width,
+                                              p.height, 32, p.width * 4, SDL_PIXELFORMAT_ABGR8888);
+}
+
+// A write-only SDL_RWops that appends to a vector.
+struct VecStream {
+    std::vector<uint8_t>* out;
+    Sint64 pos = 0;
+};
+Sint64 VSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<VecStream*>(rw->hidden.unknown.data1)->out->size());
+}
+Sint64 VSeek(SDL_RWops* rw, Sint64 off, int whence) {
+    auto* s = static_cast<VecStream*>(rw->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? s->pos
+                                          : static_cast<Sint64>(s->out->size());
+    s->pos = std::max<Sint64>(0, base + off);
+    return s->pos;
+}
+size_t VRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+size_t VWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t num) {
+    auto* s = static_cast<VecStream*>(rw->hidden.unknown.data1);
+    size_t n = size * num;
+    if (static_cast<size_t>(s->pos) + n > s->out->size())
+        s->out->resize(static_cast<size_t>(s->pos) + n);
+    std::memcpy(s->out->data() + s->pos, ptr, n);
+    s->pos += static_cast<Sint64>(n);
+    return num;
+}
+int VClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+template <class Fn>
+std::vector<uint8_t> EncodeWith(const Pixels& p, const char* what, Fn&& save) {
+    EnsureInit();
+    std::vector<uint8_t> bytes;
+    SDL_Surface* s = WrapSurface(p);
+    if (!s) {
+        log::Error(std::string("encode ") + what + ": empty or malformed picture");
+        return bytes;
+    }
+    VecStream stream{&bytes};
+    SDL_RWops* rw = SDL_AllocRW();
+    rw->size = VSize;
+    rw->seek = VSeek;
+    rw->read = VRead;
+    rw->write = VWrite;
+    rw->close = VClose;
+    rw->hidden.unknown.data1 = &stream;
+    int rc = save(s, rw);  // closes rw
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        log::Error(std::string("encode ") + what + ": " + IMG_GetError());
+        bytes.clear();
+    }
+    return bytes;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return false;
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) {
+        log::Error("cannot write picture: " + path);
+        return false;
+    }
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+    if (!f) {
+        log::Error("writing picture failed (disk full?): " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Decode(const void* data, size_t size, Pixels& out) {
+    EnsureInit();
+    out = Pixels{};
+    if (!data || size == 0) {
+        log::Warn("decode picture: no bytes");
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;  // detects the format by content
+    if (!s) {
+        log::Warn(std::string("decode picture: ") + IMG_GetError());
+        return false;
+    }
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!c) {
+        log::Warn(std::string("decode picture: ") + SDL_GetError());
+        return false;
+    }
+    out.width = c->w;
+    out.height = c->h;
+    out.rgba.resize(static_cast<size_t>(c->w) * c->h * 4);
+    SDL_LockSurface(c);
+    for (int y = 0; y < c->h; ++y) {
+        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * c->w * 4,
+                    static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch,
+                    static_cast<size_t>(c->w) * 4);
+    }
+    SDL_UnlockSurface(c);
+    SDL_FreeSurface(c);
+    return true;
+}
+
+bool LoadFile(const std::string& path, Pixels& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        log::Warn("picture not found: " + path);
+        out = Pixels{};
+        return false;
+    }
+    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (!Decode(bytes.data(), bytes.size(), out)) {
+        log::Warn("picture unreadable: " + path);
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> EncodePNG(const Pixels& p) {
+    return EncodeWith(p, "PNG",
+                      [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
+}
+
+std::vector<uint8_t> EncodeJPG(const Pixels& p, int quality) {
+    quality = std::clamp(quality, 1, 100);
+    return EncodeWith(p, "JPEG", [quality](SDL_Surface* s, SDL_RWops* rw) {
+        return IMG_SaveJPG_RW(s, rw, 1, quality);
+    });
+}
+
+bool SavePNG(const Pixels& p, const std::string& path) {
+    return WriteFile(path, EncodePNG(p));
+}
+bool SaveJPG(const Pixels& p, const std::string& path, int quality) {
+    return WriteFile(path, EncodeJPG(p, quality));
+}
+
+}  // namespace image
+}  // namespace eng

@@ -1,0 +1,323 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+}  // namespace
+
+SdlTexture::~SdlTexture() {
+    if (handle) SDL_DestroyTexture(handle);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->surface_) {
+        log::Error(std::string("offscreen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        log::Error(std::string("software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->UpdateMapping();
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bool vsync) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->window_ = window;
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                   (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    r->renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (!r->renderer_) {
+        log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r->renderer_) {
+        log::Error(std::string("window renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->UpdateMapping();
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::SetLogicalSize(Vec2 size) {
+    logical_ = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
+    UpdateMapping();
+}
+
+int SdlRenderer::DeviceWidth() const {
+    if (surface_) return surface_->w;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::DeviceHeight() const {
+    if (surface_) return surface_->h;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+SDL_Rect SdlRenderer::Viewport() const {
+    const float dw = static_cast<float>(DeviceWidth()), dh = static_cast<float>(DeviceHeight());
+    const float s = std::min(dw / logical_.x, dh / logical_.y);
+    const int w = static_cast<int>(std::lround(logical_.x * s)),
+              h = static_cast<int>(std::lround(logical_.y * s));
+    return {(static_cast<int>(dw) - w) / 2, (static_cast<int>(dh) - h) / 2, w, h};
+}
+
+Vec2 SdlRenderer::DeviceToLogical(Vec2 device) const {
+    SDL_Rect vp = Viewport();
+    const float s = vp.w / logical_.x;
+    const float cx = vp.x + vp.w * 0.5f, cy = vp.y + vp.h * 0.5f;
+    return {(device.x - cx) / s, (cy - device.y) / s};
+}
+
+void SdlRenderer::UpdateMapping() {
+    if (target_) {
+        scale_ = 1;
+        origin_ = {target_->width * 0.5f, target_->height * 0.5f};
+        return;
+    }
+    SDL_Rect vp = Viewport();
+    scale_ = vp.w / logical_.x;
+    origin_ = {vp.x + vp.w * 0.5f, vp.y + vp.h * 0.5f};
+}
+
+Vec2 SdlRenderer::LogicalSize() const {
+    if (target_) return {static_cast<float>(target_->width), static_cast<float>(target_->height)};
+    return logical_;
+}
+
+float SdlRenderer::PixelScale() const {
+    return scale_;
+}
+
+bool SdlRenderer::SupportsRenderTarget(GraphicsFormat format) const {
+    // SDL_Renderer targets are 8-bit per channel (or 16-bit packed); no float or 16-bit channels.
+    return format == GraphicsFormat::R8G8B8A8_UNorm || format == GraphicsFormat::R5G6B5_UNormPack16;
+}
+
+std::unique_ptr<Texture> SdlRenderer::CreateTexture(const Pixels& pixels) {
+    if (pixels.Empty() ||
+        pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) {
+        log::Warn("CreateTexture: empty or malformed picture");
+        return nullptr;
+    }
+    auto t = std::make_unique<SdlTexture>();
+    t->handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                  pixels.width, pixels.height);
+    if (!t->handle) {
+        log::Error(std::string("CreateTexture: ") + SDL_GetError());
+        return nullptr;
+    }
+    t->width = pixels.width;
+    t->height = pixels.height;
+    SDL_SetTextureBlendMode(t->handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t->handle, SDL_ScaleModeLinear);
+    SDL_UpdateTexture(t->handle, nullptr, pixels.rgba.data(), pixels.width * 4);
+    return t;
+}
+
+bool SdlRenderer::UpdateTexture(Texture& texture, const Pixels& pixels) {
+    auto* t = dynamic_cast<SdlTexture*>(&texture);
+    if (!t || t->isTarget || pixels.width != t->width || pixels.height != t->height ||
+        pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) {
+        return false;
+    }
+    return SDL_UpdateTexture(t->handle, nullptr, pixels.rgba.data(), pixels.width * 4) == 0;
+}
+
+std::unique_ptr<Texture> SdlRenderer::CreateRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log::Warn("CreateRenderTarget: bad size");
+        return nullptr;
+    }
+    auto t = std::make_unique<SdlTexture>();
+    t->handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
+                                  width, height);
+    if (!t->handle) {
+        log::Error(std::string("CreateRenderTarget: ") + SDL_GetError());
+        return nullptr;
+    }
+    t->width = width;
+    t->height = height;
+    t->isTarget = true;
+    SDL_SetTextureBlendMode(t->handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t->handle, SDL_ScaleModeLinear);
+    return t;
+}
+
+void SdlRenderer::SetRenderTarget(Texture* target) {
+    auto* t = dynamic_cast<SdlTexture*>(target);
+    if (target && (!t || !t->isTarget)) {
+        log::Warn("SetRenderTarget: not a render target; drawing to the screen");
+        t = nullptr;
+    }
+    SDL_SetRenderTarget(renderer_, t ? t->handle : nullptr);
+    target_ = t;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    UpdateMapping();
+}
+
+void SdlRenderer::Clear(Color color) {
+    UpdateMapping();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!target_) {
+        SDL_Color lb = ToSdl(letterboxColor);
+        SDL_SetRenderDrawColor(renderer_, lb.r, lb.g, lb.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect vp = Viewport();
+        SDL_Color c = ToSdl(color);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &vp);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_Color c = ToSdl(color);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+    }
+    ApplyClip();
+}
+
+void SdlRenderer::PushClip(const Rect& r) {
+    SDL_FPoint a = ToDevice({r.x, r.y + r.h});
+    SDL_FPoint b = ToDevice({r.x + r.w, r.y});
+    SDL_Rect d{static_cast<int>(std::floor(std::min(a.x, b.x))),
+               static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0};
+    d.w = std::max(0, static_cast<int>(std::ceil(std::max(a.x, b.x))) - d.x);
+    d.h = std::max(0, static_cast<int>(std::ceil(std::max(a.y, b.y))) - d.y);
+    if (!clips_.empty()) {
+        SDL_Rect out{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&clips_.back(), &d, &out)) out = {0, 0, 0, 0};
+        d = out;
+    }
+    clips_.push_back(d);
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void SdlRenderer::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
+    }
+}
+
+void SdlRenderer::DrawQuad(const Quad& q) {
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;  // fully clipped
+    if (q.color.a <= 0.001f) return;
+    const SDL_Color col = ToSdl(q.color);
+    const auto* tex = static_cast<const SdlTexture*>(q.texture);
+    const Mat2D& m = q.transform;
+    ++drawCalls_;
+
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+        // Axis-aligned (scale and mirror only): the cheap copy path.
+        SDL_FPoint p0 = ToDevice(m.Apply({q.local.x, q.local.y + q.local.h}));
+        SDL_FPoint p1 = ToDevice(m.Apply({q.local.x + q.local.w, q.local.y}));
+        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                      std::fabs(p1.y - p0.y)};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (!tex) {
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        SDL_Rect src{
+            static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
+            static_cast<int>(std::lround(q.source.w)), static_cast<int>(std::lround(q.source.h))};
+        int flip = SDL_FLIP_NONE;
+        if (m.a < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if (m.d < 0) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(tex->handle, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex->handle, col.a);
+        if (flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer_, tex->handle, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, tex->handle, &src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
+
+    // Rotated or sheared: two triangles.
+    const Vec2 corners[4] = {{q.local.x, q.local.y + q.local.h},
+                             {q.local.x + q.local.w, q.local.y + q.local.h},
+                             {q.local.x + q.local.w, q.local.y},
+                             {q.local.x, q.local.y}};
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (tex && tex->width > 0 && tex->height > 0) {
+        u0 = q.source.x / tex->width;
+        v0 = q.source.y / tex->height;
+        u1 = (q.source.x + q.source.w) / tex->width;
+        v1 = (q.source.y + q.source.h) / tex->height;
+    }
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = ToDevice(m.Apply(corners[i]));
+        v[i].color = col;
+        v[i].tex_coord = uv[i];
+    }
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (tex) {
+        SDL_SetTextureColorMod(tex->handle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex->handle, 255);
+    }
+    SDL_RenderGeometry(renderer_, tex ? tex->handle : nullptr, v, 4, kIndices, 6);
+}
+
+Pixels SdlRenderer::ReadPixels() {
+    SDL_Rect area = target_ ? SDL_Rect{0, 0, target_->width, target_->height} : Viewport();
+    Pixels p;
+    if (area.w <= 0 || area.h <= 0) return p;
+    p.width = area.w;
+    p.height = area.h;
+    p.rgba.resize(static_cast<size_t>(area.w) * area.h * 4);
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, p.rgba.data(),
+                             area.w * 4) != 0) {
+        log::Error(std::string("ReadPixels: ") + SDL_GetError());
+        return Pixels{};
+    }
+    return p;
+}
+
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer_);
+    drawCalls_ = 0;
+}
+
+}  // namespace eng

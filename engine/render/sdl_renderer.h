@@ -1,0 +1,81 @@
+#pragma once
+// SDL2 backend of the renderer, on SDL_Renderer. Two modes:
+//   window     draws into a resizable window; the logical UI is letterboxed into it
+//   offscreen  draws into a software surface of the device pixel size (no display needed)
+// Logical space: logical UI pixels, y up, origin at the centre of the logical screen.
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class SdlTexture final : public Texture {
+  public:
+    ~SdlTexture() override;
+    SDL_Texture* handle = nullptr;
+    bool isTarget = false;
+};
+
+class SdlRenderer final : public Renderer {
+  public:
+    // Offscreen: a software renderer over a surface of width x height device pixels.
+    static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height);
+    // Window: an accelerated renderer (software if none), vsync as asked. The window is borrowed.
+    static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window, bool vsync);
+    ~SdlRenderer() override;
+
+    void SetLogicalSize(Vec2 size) override;  // default 1080 x 1920
+    Vec2 ScreenLogicalSize() const { return logical_; }
+    // Device pixels of the screen (window drawable or offscreen surface).
+    int DeviceWidth() const;
+    int DeviceHeight() const;
+    // Letterbox viewport of the logical screen inside the device pixels.
+    SDL_Rect Viewport() const;
+    // Device pixel (y down from the top-left) to logical UI space (y up, origin at the centre).
+    Vec2 DeviceToLogical(Vec2 device) const;
+    SDL_Renderer* Handle() const { return renderer_; }
+    bool IsOffscreen() const { return surface_ != nullptr; }
+    Color letterboxColor = Color::Black();
+
+    // Renderer
+    bool SupportsRenderTarget(GraphicsFormat format) const override;
+    std::unique_ptr<Texture> CreateTexture(const Pixels& pixels) override;
+    bool UpdateTexture(Texture& texture, const Pixels& pixels) override;
+    void DrawQuad(const Quad& quad) override;
+    std::unique_ptr<Texture> CreateRenderTarget(int width, int height) override;
+    void SetRenderTarget(Texture* target) override;
+    Texture* GetRenderTarget() const override { return target_; }
+    Vec2 LogicalSize() const override;
+    float PixelScale() const override;
+    void Clear(Color color) override;
+    void PushClip(const Rect& logicalRect) override;
+    void PopClip() override;
+    Pixels ReadPixels() override;
+    void Present() override;
+
+    size_t DrawCalls() const { return drawCalls_; }  // since the last Present
+
+  private:
+    SdlRenderer() = default;
+    void UpdateMapping();
+    void ApplyClip();
+    SDL_FPoint ToDevice(Vec2 logical) const {
+        return {origin_.x + logical.x * scale_, origin_.y - logical.y * scale_};
+    }
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    Vec2 logical_{1080, 1920};
+    Texture* target_ = nullptr;
+    // logical -> device mapping of the current target: device = origin + (x, -y) * scale
+    SDL_FPoint origin_{0, 0};
+    float scale_ = 1;
+    std::vector<SDL_Rect> clips_;  // device pixels, already intersected
+    size_t drawCalls_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+
+namespace eng {
+
+void Image::SetSprite(const Sprite* s) {
+    sprite_ = s ? *s : Sprite{};
+}
+
+void Image::SetNativeSize() {
+    if (!HasSprite() || !Owner()) return;
+    RectTransform& t = Owner()->transform;
+    Vec2 parent = Owner()->ParentSize();
+    t.sizeDelta =
+        Vec2{sprite_.region.w, sprite_.region.h} - Scale(parent, t.anchorMax - t.anchorMin);
+}
+
+void Image::Draw(DrawContext& ctx) {
+    Quad q;
+    q.transform = ctx.matrix;
+    q.color = ctx.Tint(color);
+    Rect r = ctx.rect;
+    if (!HasSprite()) {
+        q.local = r;
+        ctx.renderer.DrawQuad(q);
+        return;
+    }
+    q.texture = sprite_.texture;
+    const Rect src = sprite_.region;
+    if (preserveAspect && src.w > 0 && src.h > 0 && r.w > 0 && r.h > 0) {
+        const float s = std::min(r.w / src.w, r.h / src.h);
+        const float w = src.w * s, h = src.h * s;
+        // Keep the picture's pivot where the rect's pivot is.
+        const Vec2 pv{-r.x / r.w, -r.y / r.h};
+        r = {r.x + (r.w - w) * pv.x, r.y + (r.h - h) * pv.y, w, h};
+    }
+    const bool hasBorder = sprite_.border[0] > 0 || sprite_.border[1] > 0 ||
+                           sprite_.border[2] > 0 || sprite_.border[3] > 0;
+    if (type == Type::Sliced && hasBorder) {
+        // Borders: left, bottom, right, top in sprite pixels; shrink them if the rect is small.
+        float l = sprite_.border[0] * borderScale, b = sprite_.border[1] * borderScale;
+        float rt = sprite_.border[2] * borderScale, t = sprite_.border[3] * borderScale;
+        const float fx = (l + rt) > r.w && (l + rt) > 0 ? r.w / (l + rt) : 1;
+        const float fy = (b + t) > r.h && (b + t) > 0 ? r.h / (b + t) : 1;
+        l *= fx;
+        rt *= fx;
+        b *= fy;
+        t *= fy;
+        const float xs[4] = {r.x, r.x + l, r.x + r.w - rt, r.x + r.w};
+        const float ys[4] = {r.y, r.y + b, r.y + r.h - t, r.y + r.h};  // y up
+        const float sb[4] = {sprite_.border[0], sprite_.border[1], sprite_.border[2],
+                             sprite_.border[3]};
+        const float us[4] = {src.x, src.x + sb[0], src.x + src.w - sb[2], src.x + src.w};
+        // Texture rows go down: the bottom of the rect is the bottom of the region.
+        const float vs[4] = {src.y + src.h, src.y + src.h - sb[1], src.y + sb[3], src.y};
+        for (int j = 0; j < 3; ++j) {
+            for (int i = 0; i < 3; ++i) {
+                const float w = xs[i + 1] - xs[i], h = ys[j + 1] - ys[j];
+                const float sw = us[i + 1] - us[i], sh = vs[j] - vs[j + 1];
+                if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) continue;
+                q.local = {xs[i], ys[j], w, h};
+                q.source = {us[i], vs[j + 1], sw, sh};
+                ctx.renderer.DrawQuad(q);
+            }
+        }
+        return;
+    }
+    if (type == Type::Filled) {
+        const float f = std::clamp(fillAmount, 0.0f, 1.0f);
+        if (f <= 0) return;
+        if (fillOrigin == FillOrigin::Left) {
+            q.local = {r.x, r.y, r.w * f, r.h};
+            q.source = {src.x, src.y, src.w * f, src.h};
+        } else {
+            q.local = {r.x, r.y, r.w, r.h * f};
+            q.source = {src.x, src.y + src.h * (1 - f), src.w, src.h * f};
+        }
+        ctx.renderer.DrawQuad(q);
+        return;
+    }
+    q.local = r;
+    q.source = src;
+    ctx.renderer.DrawQuad(q);
+}
+
+}  // namespace eng
