@@ -1,0 +1,177 @@
+#pragma once
+// The game's read-only resources, loaded by path (an engine service).
+//
+//   auto& assets = engine.GetService<eng::AssetStore>();
+//   const eng::Sprite* avatar = assets.LoadSprite("Avatars/3");          // data/Avatars/3.png
+//   const eng::Sprite* tab = assets.LoadSprite("TabIcons/02_Hair.png");  // extension allowed
+//   const std::string* list = assets.LoadText("Outfits/defaultItems");
+//   std::optional<nlohmann::json> cfg = assets.LoadJson("RemoteConfig/RemoteConfigData");
+//   eng::AudioClip* tap = assets.LoadAudioClip("Sounds/Tap");
+//   auto req = assets.LoadAsync(eng::AssetKind::Sprite, "Avatars/5");    // done on a later frame
+//
+// Paths are relative to the data root, '/'-separated, with or without an extension. A path
+// without one tries the kind's extensions in order (pictures: .png .jpg .jpeg; texts: .txt .json
+// .bytes .csv, then the bare name; audio: .wav .ogg .mp3 .flac). A path with an extension that
+// is not there tries the same stem with the kind's other extensions. If nothing matches, a match
+// that differs only in letter case is taken with a warning (phones' file systems differ).
+// Absolute paths and ".." are refused. Pictures are decoded by content, so a JPEG named ".png"
+// loads. Every failure logs one line naming the path and returns null: nothing throws.
+//
+// Lifetime: loaded assets stay cached until released. Release(path) frees at once, so the
+// caller must be sure nothing still draws or plays it. Assets loaded while a prefab builds are
+// owned by that instance too (see PrefabRegistry) and freed, a frame after its release, when no
+// owner is left. Textures are made through the DrawSystem's renderer when there is one (at load,
+// or at the start of the first frame that has a renderer); decoding needs no renderer.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class AudioSystem;
+class DrawSystem;
+class AssetStore;
+
+enum class AssetKind { Sprite, Text, Audio };
+
+// One asynchronous load. Owned by the caller; destroying it before it is done cancels it.
+class AssetRequest {
+  public:
+    ~AssetRequest();
+    AssetRequest(const AssetRequest&) = delete;
+    AssetRequest& operator=(const AssetRequest&) = delete;
+
+    bool IsDone() const { return done_; }
+    bool Succeeded() const { return done_ && error.empty(); }
+    bool Failed() const { return done_ && !error.empty(); }
+
+    AssetKind kind;
+    std::string path;
+    std::string error;               // set when the load failed
+    const Sprite* sprite = nullptr;  // results, by kind
+    const std::string* text = nullptr;
+    AudioClip* clip = nullptr;
+
+  private:
+    friend class AssetStore;
+    AssetRequest(AssetStore* store, AssetKind k, std::string p)
+        : kind(k), path(std::move(p)), store_(store) {}
+    AssetStore* store_;
+    int64_t readyFrame_ = 0;
+    bool done_ = false;
+    std::function<void(AssetRequest&)> onDone_;
+};
+
+class AssetStore final : public Service {
+  public:
+    explicit AssetStore(Engine& engine);
+    ~AssetStore() override;
+
+    // PELLAVINE_ASSETS_DIR when set, else the build's data folder (PV_DEFAULT_DATA_DIR).
+    static std::string DefaultDataRoot();
+    // The launcher sets this from --assets-dir. Cached assets stay as they are.
+    void SetDataRoot(std::string dir);
+    const std::string& DataRoot() const { return root_; }
+
+    // Full file path of a resource, or empty when there is none (no log line).
+    std::string Resolve(std::string_view path, AssetKind kind) const;
+    bool Exists(std::string_view path, AssetKind kind) const {
+        return !Resolve(path, kind).empty();
+    }
+
+    // --- loading now ---
+    const Sprite* LoadSprite(std::string_view path);
+    const std::string* LoadText(std::string_view path);
+    std::optional<nlohmann::json> LoadJson(std::string_view path);  // parsed from the cached text
+    AudioClip* LoadAudioClip(std::string_view path);
+
+    // --- loading on a later frame (the next frame's start) ---
+    std::unique_ptr<AssetRequest> LoadAsync(AssetKind kind, std::string_view path);
+    // The store keeps the request; `done` runs on the later frame (also on failure).
+    void LoadAsync(AssetKind kind, std::string_view path, std::function<void(AssetRequest&)> done);
+    size_t PendingRequests() const { return pending_.size(); }
+
+    // --- release ---
+    // Drops the cache's own hold; frees the asset now unless a live prefab instance owns it.
+    bool Release(std::string_view path, AssetKind kind);
+    void ReleaseAll();  // everything, owners or not
+    bool IsLoaded(std::string_view path, AssetKind kind) const;
+    size_t LoadedCount() const { return entries_.size(); }
+
+    // --- pictures ---
+    // Decoded pixels of a loaded sprite while it has no texture (tests, snapshots); else null.
+    const Pixels* PixelsOf(const Sprite* sprite) const;
+    // The sprite's texture for drawing with `renderer`, made on first use. Null if it cannot.
+    Texture* TextureFor(const Sprite* sprite, Renderer& renderer);
+    // A soft white round dot (64 px), for particles and plain shapes.
+    const Sprite* DotSprite();
+    // Frees every texture (call before the renderer goes); sprites keep working and get new
+    // textures from the next renderer.
+    void DropTextures();
+
+    // --- owners (used by PrefabRegistry) ---
+    uint64_t NewOwner() { return ++lastOwner_; }
+    void PushOwner(uint64_t owner) { owners_.push_back(owner); }
+    void PopOwner() {
+        if (!owners_.empty()) owners_.pop_back();
+    }
+    // The owner lets go of its assets; those left without owners go at the next frame's start.
+    void ReleaseOwner(uint64_t owner);
+
+  private:
+    friend class AssetRequest;
+    struct Entry {
+        AssetKind kind;
+        std::string file;              // resolved path
+        std::string name;              // path as first asked
+        std::vector<uint64_t> owners;  // 0: the cache itself
+        // Pictures
+        std::unique_ptr<Sprite> sprite;
+        Pixels pixels;
+        std::unique_ptr<Texture> texture;
+        // Texts
+        std::string text;
+        // Audio
+        std::unique_ptr<AudioClip> clip;
+    };
+    Entry* Load(std::string_view path, AssetKind kind, std::string* error);
+    Entry* Find(std::string_view path, AssetKind kind) const;
+    void Own(Entry& e);
+    void Free(const std::string& key);
+    bool MakeTexture(Entry& e, Renderer& r);
+    Renderer* CurrentRenderer() const;
+    void FrameStart();
+    void Complete(AssetRequest& r);
+    void Forget(AssetRequest* r);
+    static std::string Key(AssetKind kind, const std::string& file);
+
+    Engine& engine_;
+    AudioSystem& audio_;
+    DrawSystem& draw_;
+    int hook_ = -1;
+    std::string root_;
+    std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const Sprite*, Entry*> bySprite_;
+    Renderer* texRenderer_ = nullptr;  // renderer that made the textures now held
+    size_t untextured_ = 0;            // sprites waiting for a texture
+    std::unique_ptr<Entry> dot_;
+    std::vector<AssetRequest*> pending_;
+    std::vector<std::unique_ptr<AssetRequest>> ownedRequests_;
+    std::vector<uint64_t> owners_;
+    uint64_t lastOwner_ = 0;
+    std::vector<std::string> freeLater_;
+    std::vector<AssetRequest*>* scratch_ = nullptr;  // requests being completed now
+    mutable std::vector<std::string> caseWarned_;
+};
+
+}  // namespace eng

@@ -1,0 +1,235 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+constexpr int kFrequency = 44100;
+constexpr int kChunkBytes = 1024;
+
+bool OpenMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkBytes) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+// Seconds of sound in a chunk of the mixer's own format.
+float ChunkSeconds(const Mix_Chunk* chunk) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+    const int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    if (bytesPerSample <= 0) return 0;
+    return static_cast<float>(chunk->alen) / (static_cast<float>(freq) * channels * bytesPerSample);
+}
+
+// Without a mixer, WAV still tells its length, so timing stays right.
+float WavSeconds(const void* data, size_t size) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return -1;
+    SDL_FreeWAV(buf);
+    const int bytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
+    if (spec.freq <= 0 || spec.channels <= 0 || bytes <= 0) return -1;
+    return static_cast<float>(len) / (static_cast<float>(spec.freq) * spec.channels * bytes);
+}
+}  // namespace
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+    // Early in the frame, so a clip that ended is seen as ended by this frame's updates.
+    hook_ = engine_.AddPhaseHook(
+        Phase::Input, [this] { Step(); }, 100);
+    voiceBusy_.assign(static_cast<size_t>(maxVoices_), 0);
+}
+
+AudioSystem::~AudioSystem() {
+    engine_.RemovePhaseHook(hook_);
+    for (auto& r : sources_) {
+        if (auto* s = r.Get()) {
+            s->state_ = AudioSource::State::Stopped;
+            s->voice_ = -1;
+        }
+    }
+    if (output_ == AudioOutput::Device || output_ == AudioOutput::Silent) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+AudioOutput AudioSystem::Open() {
+    if (output_ != AudioOutput::Closed) return output_;
+    if (OpenMixer()) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        const bool dummy =
+            driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+        output_ = dummy ? AudioOutput::Silent : AudioOutput::Device;
+    } else {
+        const std::string why = Mix_GetError();
+        // No device (a server, CI, a phone without audio focus): mix into SDL's dummy driver so
+        // clips still decode and play silently.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (OpenMixer()) {
+            output_ = AudioOutput::Silent;
+            log::Warn("audio: no audio device (" + why + "); playing silently");
+        } else {
+            output_ = AudioOutput::None;
+            log::Warn(std::string("audio: no mixer (") + Mix_GetError() +
+                      "); sounds are only recorded");
+        }
+    }
+    if (output_ != AudioOutput::None) {
+        ownsSubsystem_ = true;
+        Mix_AllocateChannels(maxVoices_);
+        log::Info(std::string("audio: ") +
+                  (output_ == AudioOutput::Device ? "playing on " : "silent on ") +
+                  (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
+    }
+    return output_;
+}
+
+std::unique_ptr<AudioClip> AudioSystem::DecodeClip(const std::string& name, const void* data,
+                                                   size_t size) {
+    Open();
+    auto clip = std::make_unique<AudioClip>();
+    clip->name = name;
+    if (output_ == AudioOutput::None) {
+        float secs = WavSeconds(data, size);
+        if (secs < 0) {
+            log::Warn("audio: cannot read '" + name + "' without a mixer (only WAV is read)");
+            return nullptr;
+        }
+        clip->length = secs;
+        return clip;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    clip->chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!clip->chunk) {
+        log::Warn("audio: cannot decode '" + name + "': " + Mix_GetError());
+        return nullptr;
+    }
+    clip->length = ChunkSeconds(clip->chunk);
+    return clip;
+}
+
+void AudioSystem::ForgetClip(const AudioClip* clip) {
+    for (auto& r : sources_) {
+        auto* s = r.Get();
+        if (!s) continue;
+        if (s->playingClip_ == clip || s->clip == clip) s->Stop();
+        if (s->clip == clip) s->clip = nullptr;
+    }
+}
+
+void AudioSystem::SetMaxVoices(int n) {
+    n = std::clamp(n, 1, 256);
+    for (auto& r : sources_) {
+        if (auto* s = r.Get(); s && s->voice_ >= n) s->Stop();
+    }
+    maxVoices_ = n;
+    voiceBusy_.resize(static_cast<size_t>(n), 0);
+    if (output_ == AudioOutput::Device || output_ == AudioOutput::Silent) Mix_AllocateChannels(n);
+}
+
+int AudioSystem::BusyVoices() const {
+    return static_cast<int>(std::count(voiceBusy_.begin(), voiceBusy_.end(), 1));
+}
+
+void AudioSystem::Track(AudioSource* source) {
+    for (auto& r : sources_) {
+        if (r.Get() == source) return;
+    }
+    sources_.emplace_back(source);
+}
+
+void AudioSystem::Record(PlayRecord r) {
+    played_.push_back(std::move(r));
+    while (played_.size() > maxRecords) played_.pop_front();
+}
+
+bool AudioSystem::StartVoice(AudioSource& s) {
+    Open();
+    auto it = std::find(voiceBusy_.begin(), voiceBusy_.end(), 0);
+    const std::string name = s.clip ? s.clip->name : std::string();
+    if (it == voiceBusy_.end()) {
+        Record({name, Now(), s.volume, s.loop, true});
+        return false;
+    }
+    const int voice = static_cast<int>(it - voiceBusy_.begin());
+    *it = 1;
+    s.voice_ = voice;
+    if (s.clip && s.clip->chunk && output_ != AudioOutput::None) {
+        Mix_Volume(voice, static_cast<int>(std::lround(
+                              std::clamp(s.volume * masterVolume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+        if (Mix_PlayChannel(voice, s.clip->chunk, s.loop ? -1 : 0) < 0)
+            log::Warn("audio: mixer refused '" + name + "': " + Mix_GetError());
+    }
+    Record({name, Now(), s.volume, s.loop, false});
+    return true;
+}
+
+void AudioSystem::StopVoice(AudioSource& s) {
+    if (s.voice_ < 0) return;
+    if (output_ == AudioOutput::Device || output_ == AudioOutput::Silent) Mix_HaltChannel(s.voice_);
+    if (s.voice_ < static_cast<int>(voiceBusy_.size()))
+        voiceBusy_[static_cast<size_t>(s.voice_)] = 0;
+    s.voice_ = -1;
+}
+
+void AudioSystem::PauseVoice(AudioSource& s, bool paused) {
+    if (s.voice_ < 0 || output_ == AudioOutput::None || output_ == AudioOutput::Closed) return;
+    if (paused)
+        Mix_Pause(s.voice_);
+    else
+        Mix_Resume(s.voice_);
+}
+
+void AudioSystem::ApplyVolume(AudioSource& s) {
+    if (s.voice_ < 0 || output_ == AudioOutput::None || output_ == AudioOutput::Closed) return;
+    Mix_Volume(s.voice_, static_cast<int>(std::lround(
+                             std::clamp(s.volume * masterVolume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+}
+
+void AudioSystem::Step() {
+    const double now = Now();
+    for (auto& r : sources_) {
+        AudioSource* s = r.Get();
+        if (!s) continue;
+        using St = AudioSource::State;
+        if (s->state_ == St::Waiting && now >= s->startAt_) {
+            if (StartVoice(*s)) {
+                s->state_ = St::Playing;
+            } else {
+                s->state_ = St::Stopped;
+                s->playingClip_ = nullptr;
+            }
+        } else if (s->state_ == St::Playing && !s->loop) {
+            const float len = s->playingClip_ ? s->playingClip_->length : 0;
+            if (now - s->startAt_ >= len) {
+                StopVoice(*s);
+                s->state_ = St::Stopped;
+                s->playingClip_ = nullptr;
+            }
+        }
+    }
+    std::erase_if(sources_, [](const Ref<AudioSource>& r) {
+        auto* s = r.Get();
+        return !s || s->state_ == AudioSource::State::Stopped;
+    });
+}
+
+}  // namespace eng
