@@ -248,8 +248,11 @@ void SdlRenderer::DrawQuad(const Quad& q) {
         // Axis-aligned (scale and mirror only): the cheap copy path.
         SDL_FPoint p0 = ToDevice(m.Apply({q.local.x, q.local.y + q.local.h}));
         SDL_FPoint p1 = ToDevice(m.Apply({q.local.x + q.local.w, q.local.y}));
-        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                      std::fabs(p1.y - p0.y)};
+        // Edges snapped to whole device pixels, so that neighbouring quads (9-slice parts, rows)
+        // meet without a gap or an overlap.
+        const float x0 = std::round(std::min(p0.x, p1.x)), x1 = std::round(std::max(p0.x, p1.x));
+        const float y0 = std::round(std::min(p0.y, p1.y)), y1 = std::round(std::max(p0.y, p1.y));
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w <= 0 || dst.h <= 0) return;
         if (!tex) {
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);

@@ -1,38 +1,193 @@
 #include "game/app/launcher.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/app/demo_scene.h"
+#include "game/app/launch_options.h"
 
 namespace pellavine {
 
-int RunLauncher(int argc, char** argv) {
-    bool headless = false;
-    long frames = -1;
+namespace {
+
+LaunchOptions g_current;
+
+bool ParseLong(const char* s, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s, &end, 10);
+    if (errno != 0 || end == s || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    long a = 0, b = 0;
+    if (!ParseLong(s.substr(0, x).c_str(), a) || !ParseLong(s.substr(x + 1).c_str(), b))
+        return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+const LaunchOptions& LaunchOptions::Current() {
+    return g_current;
+}
+void LaunchOptions::SetCurrent(const LaunchOptions& o) {
+    g_current = o;
+}
+
+std::string LaunchOptions::Usage() {
+    return "usage: pellavine [options]\n"
+           "  --headless            no display: draw offscreen, manual clock at 1/60 s a frame\n"
+           "  --frames N            run N frames, then exit\n"
+           "  --screen WxH          device pixel size (default 1080x1920); the window keeps its "
+           "aspect\n"
+           "  --screenshot PATH     save the last frame as PNG\n"
+           "  --vsync               wait for the display's refresh instead of the 60 fps cap\n"
+           "  --demo                show the engine demo scene\n"
+           "  --automation          JSON commands on standard input, one answer a line on standard "
+           "output\n"
+           "  --prefs               print the stored keys and values of the player's store, then "
+           "exit\n"
+           "  --doll OUTFIT         render a doll in that outfit string headless (with --out "
+           "PATH)\n"
+           "  --out PATH            picture written by --doll\n"
+           "  --assets-dir DIR      read-only game data folder (also PELLAVINE_ASSETS_DIR)\n"
+           "  --data-dir DIR        writable player data folder (also PELLAVINE_DATA_DIR)\n"
+           "  --offline             the network reads as unreachable\n"
+           "  --help                this text\n";
+}
+
+bool LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o, std::string& error) {
+    o = LaunchOptions{};
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
         if (a == "--headless") {
-            headless = true;
-        } else if (a == "--frames" && i + 1 < argc) {
-            frames = std::strtol(argv[++i], nullptr, 10);
+            o.headless = true;
+        } else if (a == "--frames") {
+            const char* v = value("a number of frames");
+            if (!v) return false;
+            if (!ParseLong(v, o.frames) || o.frames < 0) {
+                error = std::string("--frames: not a frame count: ") + v;
+                return false;
+            }
+        } else if (a == "--screen") {
+            const char* v = value("WxH");
+            if (!v) return false;
+            if (!ParseSize(v, o.screenWidth, o.screenHeight)) {
+                error = std::string("--screen: expected WxH (16..16384), got ") + v;
+                return false;
+            }
+            o.screenGiven = true;
+        } else if (a == "--screenshot") {
+            const char* v = value("a path");
+            if (!v) return false;
+            o.screenshot = v;
+        } else if (a == "--vsync") {
+            o.vsync = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--automation") {
+            o.automation = true;
+        } else if (a == "--prefs") {
+            o.prefs = true;
+        } else if (a == "--doll") {
+            const char* v = value("an outfit string");
+            if (!v) return false;
+            o.doll = v;
+        } else if (a == "--out") {
+            const char* v = value("a path");
+            if (!v) return false;
+            o.out = v;
+        } else if (a == "--assets-dir") {
+            const char* v = value("a folder");
+            if (!v) return false;
+            o.assetsDir = v;
+        } else if (a == "--data-dir") {
+            const char* v = value("a folder");
+            if (!v) return false;
+            o.dataDir = v;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: pellavine [--headless] [--frames N]\n");
-            return 0;
+            o.help = true;
         } else {
-            std::fprintf(stderr, "unknown option: %s (see --help)\n", a.c_str());
-            return 2;
+            error = "unknown option: " + a;
+            return false;
         }
     }
-    eng::ManualClock manual;
-    eng::Engine engine(headless ? static_cast<eng::Clock*>(&manual) : nullptr);
-    for (long f = 0; frames < 0 || f < frames; ++f) {
-        if (headless) manual.Advance(1.0 / 60.0);
-        engine.Tick();
-        if (engine.QuitRequested()) break;
+    return true;
+}
+
+int RunLauncher(int argc, char** argv) {
+    LaunchOptions opt;
+    std::string error;
+    if (!LaunchOptions::Parse(argc, argv, opt, error)) {
+        std::fprintf(stderr, "%s (see --help)\n", error.c_str());
+        return 2;
     }
+    if (opt.help) {
+        std::fputs(LaunchOptions::Usage().c_str(), stdout);
+        return 0;
+    }
+    LaunchOptions::SetCurrent(opt);
+
+    // --- tool modes and options filled in by other parts of the game ---
+    if (opt.prefs) {
+        // STUB(player data): print the preference store's keys and values, then exit.
+        std::fprintf(stderr, "--prefs is not available in this build yet\n");
+        return 3;
+    }
+    if (!opt.doll.empty()) {
+        // STUB(doll): render the doll in opt.doll headless into opt.out.
+        std::fprintf(stderr, "--doll is not available in this build yet\n");
+        return 3;
+    }
+    // STUB(assets): opt.assetsDir / opt.dataDir choose the data folders (read from Current()).
+    // STUB(platform): opt.offline makes the network read as unreachable (read from Current()).
+
+    eng::AppConfig cfg;
+    cfg.headless = opt.headless || opt.automation;
+    cfg.screenWidth = opt.screenWidth;
+    cfg.screenHeight = opt.screenHeight;
+    cfg.vsync = opt.vsync;
+    cfg.manualClock = opt.automation;
+    eng::Application app(cfg);
+    if (!app.Init()) {
+        std::fprintf(stderr, "cannot start the display (see the log above)\n");
+        return 1;
+    }
+    eng::Engine& engine = app.GetEngine();
+
+    // Until the game's own scenes exist the demo scene is what the executable shows.
+    BuildDemoScene(engine);
+
+    if (opt.automation) {
+        // STUB(test driver): run the automation protocol on stdin/stdout over `app`.
+        std::fprintf(stderr, "--automation is not available in this build yet\n");
+        return 3;
+    }
+
+    app.Run(opt.frames);
+    if (!opt.screenshot.empty() && !app.SaveScreenshot(opt.screenshot)) return 1;
     return 0;
 }
 
