@@ -77,6 +77,7 @@ endfunction()
 pv_copy_tree(${CMAKE_SOURCE_DIR}/assets/data ${PV_DATA_DIR})
 pv_copy_tree(${CMAKE_SOURCE_DIR}/assets/fonts ${PV_DATA_DIR}/Fonts)
 pv_copy_tree(${CMAKE_SOURCE_DIR}/assets/sounds ${PV_DATA_DIR}/Sounds)
+pv_copy_tree(${CMAKE_SOURCE_DIR}/assets/doll ${PV_DATA_DIR}/doll)
 
 # --- bake report: every required picture present, or the build fails naming it ---
 set(pv_report ${CMAKE_BINARY_DIR}/bake_report.txt)

@@ -16,14 +16,15 @@ enum class AttachmentType {
 struct Attachment {
     AttachmentType type = AttachmentType::Region;
     std::string name;    // key inside a skin ("TORSO"); a slot's setup attachment names it
-    std::string path;    // resource path of the picture ("Doll/08_Shirt/Blouse01/SHIRT")
+    std::string path;    // resource path of the picture ("Doll/08_Shirt/Blouse01/SHIRT");
+                         // empty: a plain rectangle of `color` (needs a size)
     Vec2 offset{0, 0};   // pivot position relative to the bone, skeleton units
     float rotation = 0;  // degrees, counter-clockwise
     Vec2 scale{1, 1};
     Vec2 size{0, 0};         // skeleton units; 0,0 = picture pixels / SkeletonData::pixelsPerUnit
     Vec2 pivot{0.5f, 0.5f};  // point of the picture placed at `offset` (0,0 = lower left)
     Color color = Color::White();    // setup tint of the attachment itself
-    const Sprite* sprite = nullptr;  // resolved picture; nullptr draws a plain rectangle of `color`
+    const Sprite* sprite = nullptr;  // resolved picture; null with a path: not drawn
 
     // Local rect (skeleton units, relative to the pivot) and matrix to bone space.
     Vec2 DrawSize(float pixelsPerUnit) const;

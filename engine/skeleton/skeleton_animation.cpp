@@ -68,7 +68,10 @@ void SkeletonAnimation::DrawWith(Renderer& renderer, const Mat2D& toPixels, floa
         Quad q;
         q.local = a->LocalRect(ppu);
         if (q.local.w <= 0 || q.local.h <= 0) continue;
-        if (a->sprite && a->sprite->texture) {
+        if (!a->path.empty()) {
+            // A missing picture (logged at load) or one whose texture is not made yet draws
+            // nothing.
+            if (!a->sprite || !a->sprite->texture) continue;
             q.texture = a->sprite->texture;
             q.source = a->sprite->region;
         }

@@ -379,6 +379,7 @@ std::unique_ptr<SkeletonData> SkeletonData::LoadText(std::string_view text,
 int SkeletonData::ResolvePictures(const PictureLookup& pictures) {
     int missing = 0;
     for (auto& a : attachments_) {
+        if (a->path.empty()) continue;  // a plain rectangle by design
         a->sprite = pictures ? pictures(a->path) : nullptr;
         if (!a->sprite) {
             ++missing;

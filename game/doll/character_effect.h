@@ -14,12 +14,14 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
+#include "engine/tween/tween.h"
 #include "game/doll/effect_character.h"
 
 class CharacterEffect : public eng::Component {
   public:
-    static constexpr float kBurstHideSeconds = 4;  // scaled game time
-    static constexpr int kPathSubdivisions = 10;   // curve points per path segment
+    static constexpr float kBurstHideSeconds = 4;      // scaled game time
+    static constexpr int kPathSubdivisions = 10;       // curve samples per path segment
+    static constexpr float kDefaultTravelSeconds = 1;  // when _timeEffect has no entry
 
     // Scene values.
     std::vector<eng::Ref<eng::SceneObject>> _effects;  // indexed by EFFECT_CHARACTER value
@@ -28,23 +30,19 @@ class CharacterEffect : public eng::Component {
     std::vector<float> _timeEffect;                    // travel seconds, entry = value - 4
 
     void Start() override;
+    void OnDisable() override;
     void PlayEffect(EFFECT_CHARACTER effectType);
 
-    // Samples of the carrier's path (world positions, z from the points' depth) for `points`:
-    // a Catmull-Rom curve through every point, kPathSubdivisions samples per segment.
-    static std::vector<eng::Vec3> BuildPath(const std::vector<eng::Vec3>& points);
-    // Position at fraction t (0..1) of the path's length (linear easing).
-    static eng::Vec3 PointAt(const std::vector<eng::Vec3>& path, float t);
-
-    bool started() const { return _started; }
+    // The points of a path effect: world positions (z = depth) of its object's children.
+    std::vector<eng::Vec3> PathPoints(int value) const;
+    float TravelSeconds(int value) const;
 
   private:
     void PlayBurst(int value);
     void PlayPath(int value);
     eng::Routine HideLater(int value);
-    eng::Routine MoveCarrier(int value, eng::Ref<eng::SceneObject> carrier);
+    eng::Routine StartCarrier(int value, eng::Ref<eng::SceneObject> carrier);
 
     std::vector<eng::RoutineHandle> _listCorountineEffect;  // pending hide per effect value
-    eng::RoutineHandle _fireMove, _bgMove;                  // running carrier trips
-    bool _started = false;
+    eng::RoutineHandle _fireStart, _bgStart;                // the one-frame wait of each carrier
 };

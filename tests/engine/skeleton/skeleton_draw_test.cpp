@@ -14,6 +14,14 @@ class SkeletonDrawTest : public ::testing::Test {
         renderer = eng::SdlRenderer::CreateOffscreen(200, 200);
         ASSERT_TRUE(renderer);
         renderer->SetLogicalSize({200, 200});
+        eng::Pixels white{1, 1, {255, 255, 255, 255}};
+        texture = renderer->CreateTexture(white);
+        sprite.texture = texture.get();
+        sprite.region = {0, 0, 1, 1};
+        // Every picture is the white pixel except the blouse's, which is missing.
+        data->ResolvePictures([this](const std::string& path) -> const eng::Sprite* {
+            return path.find("Blouse01") == std::string::npos ? &sprite : nullptr;
+        });
         anim.SetData(data.get());
     }
     // RGBA at a logical point (y up, origin at the centre).
@@ -35,6 +43,8 @@ class SkeletonDrawTest : public ::testing::Test {
 
     std::unique_ptr<eng::SkeletonData> data = skeleton_test::LoadFixture();
     std::unique_ptr<eng::SdlRenderer> renderer;
+    std::unique_ptr<eng::Texture> texture;
+    eng::Sprite sprite;
     eng::SkeletonAnimation anim;
 };
 
@@ -72,6 +82,13 @@ TEST_F(SkeletonDrawTest, LaterSlotsDrawOverEarlierOnesAndAnimationMovesThem) {
     ExpectNear(At(shot, 0, 20), eng::Color::Black());
     ExpectNear(At(shot, 40, 40), eng::Color::Black());  // shirt keyed to black
     ExpectNear(At(shot, 40, 34), eng::Color::FromBytes(0xff, 0x80, 0x40));
+    // A missing picture draws nothing: the torso shows where the blouse would be.
+    anim.GetAnimationState().ClearTracks();
+    anim.Refresh();
+    sk.SetSkin("08_Shirt/Blouse01");
+    sk.SetSlotsToSetupPose();
+    shot = Draw();
+    ExpectNear(At(shot, 0, 20), eng::Color::FromBytes(0xff, 0x80, 0x40));
     eng::Rect b = anim.LocalBounds();
     EXPECT_GT(b.w, 0);
     EXPECT_GT(b.h, 0);

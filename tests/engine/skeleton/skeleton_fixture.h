@@ -1,6 +1,6 @@
 #pragma once
 // A small skeleton for the runtime tests: root > body > head, four slots, three skins and three
-// animations. No pictures: attachments draw as plain rectangles of their colour.
+// animations. Picture paths only: tests resolve them to pictures of their own.
 #include <memory>
 #include <string>
 
