@@ -117,7 +117,7 @@ Buffer RenderBass(float hz, float held, float vel) {
 }
 
 Buffer RenderBrass(float hz, float held, float vel) {
-    Adsr env{0.03f, 0.15f, 0.8f, 0.15f};
+    Adsr env{0.03f, 0.15f, 0.8f, 0.08f};
     long n = Samples(env.Length(held));
     Buffer out(n);
     Biquad lp;
