@@ -70,11 +70,17 @@ void Sparkles(Buffer& out, float from, float to, int count, float gain, uint32_t
 }
 
 // Drops the inaudible end of long chime tails (below about -46 dB), then normalises.
-Buffer Finish(Buffer out, float peak) {
+// Sounds that fire in quick runs (a draw's steps, a shower of coins) are capped at max_s so
+// their tails do not hold voices of the pool; the cut is a gentle fade.
+Buffer Finish(Buffer out, float peak, float max_s = 10.0f) {
     Normalize(out, peak);
     size_t end = out.size();
     while (end > 0 && std::fabs(out[end - 1]) < 0.005f * peak) --end;
     out.resize(std::min(out.size(), end + static_cast<size_t>(Samples(0.01f))));
+    if (out.size() > static_cast<size_t>(Samples(max_s))) {
+        out.resize(Samples(max_s));
+        FadeEdges(out, 0.0f, std::min(0.1f, max_s * 0.4f));
+    }
     FadeEdges(out, 0.001f, 0.01f);
     return out;
 }
@@ -97,7 +103,7 @@ Buffer RenderRandom() {
     // Bright "pip" for each step of a draw.
     Buffer out = Chirp(0.1f, 1200.0f, 1900.0f, 0.002f, 0.03f);
     PutNote(out, Instrument::Bell, 88, 0.0f, 0.03f, 0.5f);
-    return Finish(out, 0.7f);
+    return Finish(out, 0.7f, 0.2f);
 }
 
 Buffer RenderWaiting() {
@@ -203,7 +209,7 @@ Buffer RenderCollect() {
     PutNote(out, Instrument::Lead, 83, 0.0f, 0.05f, 0.25f);
     PutNote(out, Instrument::Bell, 88, 0.07f, 0.25f, 0.8f);
     PutNote(out, Instrument::Lead, 88, 0.07f, 0.15f, 0.25f);
-    return Finish(out, 0.75f);
+    return Finish(out, 0.75f, 0.5f);
 }
 
 Buffer RenderHeartProgress() {
@@ -231,7 +237,7 @@ Buffer RenderCameraHalf(bool upper) {
     Put(out, whoosh, 0.0f, 0.8f);
     Put(out, Shutter(upper ? 3200.0f : 2400.0f, upper ? 71 : 72), 0.38f, 0.8f);
     if (upper) PutNote(out, Instrument::Bell, 91, 0.42f, 0.1f, 0.3f);
-    return Finish(out, 0.75f);
+    return Finish(out, 0.75f, 0.65f);
 }
 
 }  // namespace snd
