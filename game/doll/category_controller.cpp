@@ -1,0 +1,243 @@
+#include "game/doll/category_controller.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "game/data/data_base_manager.h"
+#include "game/doll/category_json.h"
+#include "platform/paths.h"
+
+namespace {
+
+eng::Ref<CategoryController>& Slot() {
+    static eng::Ref<CategoryController> slot;
+    return slot;
+}
+
+std::string_view Trim(std::string_view s) {
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+const ItemData* FirstDefault(const CategoryData& cat) {
+    for (const ItemData& it : cat.listItem)
+        if (it.isDefault) return &it;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string LoadDefaultCatalogText() {
+    std::string path = plat::FindDataFile(CategoryController::kDefaultResource);
+    if (path.empty()) {
+        eng::log::Error(std::string("Default item catalog not found: ") +
+                        CategoryController::kDefaultResource);
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) eng::log::Error("Default item catalog unreadable: " + path);
+    return text.str();
+}
+
+CategoryController* CategoryController::Instance() {
+    return Slot().Get();
+}
+
+void CategoryController::Awake() {
+    if (CategoryController* other = Slot().Get(); other && other != this) {
+        if (Owner()) Owner()->Destroy();
+        return;
+    }
+    Slot() = this;
+    if (_dataDefault.empty()) _dataDefault = LoadDefaultCatalogText();
+    Merge(_dataDefault);
+}
+
+void CategoryController::OnDestroy() {
+    if (Slot().Get() == this) Slot().Reset();
+}
+
+void CategoryController::SetCategoryData(std::vector<::CategoryData> known) {
+    Replace(std::move(known));
+}
+
+void CategoryController::Replace(std::vector<::CategoryData> next) {
+    // Keep the old list alive (its items may be held by a screen); drop the oldest beyond the cap.
+    _retired.push_back(std::move(_categoryData));
+    while (_retired.size() > kRetiredCatalogs) _retired.pop_front();
+    _categoryData = std::move(next);
+}
+
+const std::vector<CategoryData>& CategoryController::CategoryData() {
+    static const std::vector<::CategoryData> empty;
+    CategoryController* c = Instance();
+    return c ? c->_categoryData : empty;
+}
+
+void CategoryController::Init(std::string_view context) {
+    CategoryController* c = Instance();
+    if (!c) {
+        eng::log::Warn("Item catalog: no CategoryController to merge into");
+        return;
+    }
+    c->Merge(context);
+}
+
+std::vector<std::string> CategoryController::ReadUnlockList() {
+    std::vector<std::string> out;
+    DataBaseManager* db = DataBaseManager::Instance();
+    if (!db) return out;
+    std::string text = db->GetItemUnlock();
+    size_t start = 0;
+    while (true) {  // empty entries are kept, as every reader of this list does
+        size_t comma = text.find(',', start);
+        out.push_back(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+void CategoryController::Fallback(const std::string& why) {
+    eng::log::Warn(kParseWarning);
+    eng::log::Warn("Item catalog text rejected: " + why);
+    std::string whyDefault;
+    std::optional<std::vector<::CategoryData>> fallback =
+        ParseCatalogJson(_dataDefault, &whyDefault);
+    if (fallback && fallback->empty()) whyDefault = "no category";
+    if (!fallback || fallback->empty()) {
+        // Nothing sound to switch to: keep what the doll and the screens already use.
+        eng::log::Error("Default item catalog unreadable (" + whyDefault +
+                        "); keeping the current catalog");
+        return;
+    }
+    Replace(std::move(*fallback));
+}
+
+void CategoryController::Merge(std::string_view context) {
+    std::string why;
+    std::optional<std::vector<::CategoryData>> parsed = ParseCatalogJson(context, &why);
+    if (!parsed) return Fallback(why);
+    std::vector<::CategoryData>& next = *parsed;
+    if (_categoryData.empty()) {
+        // A catalog without categories would leave the doll and the tabs with nothing.
+        if (next.empty()) return Fallback("no category");
+        Replace(std::move(next));
+        return;
+    }
+    std::vector<std::string> unlocked = ReadUnlockList();
+    for (size_t ci = next.size(); ci-- > 0;) {
+        ::CategoryData& cat = next[ci];
+        const ::CategoryData* live = nullptr;
+        for (const ::CategoryData& l : _categoryData)
+            if (l.categoryName == cat.categoryName) {
+                live = &l;
+                break;
+            }
+        if (!live) {
+            next.erase(next.begin() + static_cast<std::ptrdiff_t>(ci));
+            continue;
+        }
+        for (size_t ii = cat.listItem.size(); ii-- > 0;) {
+            ItemData& item = cat.listItem[ii];
+            bool known = false;
+            for (const ItemData& l : live->listItem)
+                if (l.itemName == item.itemName) {
+                    known = true;
+                    break;
+                }
+            if (!known) {
+                cat.listItem.erase(cat.listItem.begin() + static_cast<std::ptrdiff_t>(ii));
+                continue;
+            }
+            if (CheckUnlockItem(item, unlocked)) item.cost = 0;
+        }
+    }
+    if (next.empty()) return Fallback("no category of the build left");
+    Replace(std::move(next));
+}
+
+ItemData* CategoryController::GetItemInCategory(std::string_view categoryName,
+                                                std::string_view itemName) {
+    CategoryController* c = Instance();
+    if (!c) return nullptr;
+    std::string_view wanted = Trim(itemName);
+    for (::CategoryData& cat : c->_categoryData) {
+        if (cat.categoryName != categoryName) continue;
+        for (ItemData& it : cat.listItem)
+            if (Trim(it.itemName) == wanted) return &it;
+    }
+    return nullptr;
+}
+
+ItemData* CategoryController::GetItemData(std::string_view categoryName,
+                                          std::string_view itemName) {
+    CategoryController* c = Instance();
+    if (!c) return nullptr;
+    for (::CategoryData& cat : c->_categoryData) {
+        if (cat.categoryName != categoryName) continue;
+        for (ItemData& it : cat.listItem)
+            if (it.itemName == itemName) return &it;
+    }
+    return nullptr;
+}
+
+ItemData* CategoryController::GetItemDefault(int index) {
+    CategoryController* c = Instance();
+    if (!c) return nullptr;
+    for (::CategoryData& cat : c->_categoryData) {
+        // The reader rejects names without a number; a hand-built list may still hold one.
+        if (CategoryNumberOf(cat.categoryName) != index) continue;
+        if (const ItemData* it = FirstDefault(cat)) return const_cast<ItemData*>(it);
+    }
+    return nullptr;
+}
+
+std::string CategoryController::GetNameDefault(int index) {
+    const ItemData* it = GetItemDefault(index);
+    return it ? it->GetSkinName() : "default";
+}
+
+std::string CategoryController::GetNameDefault(std::string_view categoryName) {
+    CategoryController* c = Instance();
+    if (!c) return "default";
+    for (const ::CategoryData& cat : c->_categoryData) {
+        if (cat.categoryName != categoryName) continue;
+        if (const ItemData* it = FirstDefault(cat)) return it->GetSkinName();
+    }
+    return "default";
+}
+
+std::string CategoryController::GameNameDefaultOnCategory(const ::CategoryData& category) {
+    const ItemData* it = FirstDefault(category);
+    return it ? it->GetSkinName() : "default";
+}
+
+bool CategoryController::CheckUnlockItem(const ItemData& item,
+                                         const std::vector<std::string>& listItemUnlock) {
+    std::string skin = item.GetSkinName();
+    for (const std::string& entry : listItemUnlock)
+        if (entry == skin) return true;
+    return false;
+}
+
+void CategoryController::UnlockItem(const ItemData& itemUnlock) {
+    // Copy the names first: itemUnlock may be the very item whose cost changes.
+    std::string skin = itemUnlock.GetSkinName();
+    if (ItemData* live = GetItemInCategory(itemUnlock.categoryName, itemUnlock.itemName))
+        live->cost = 0;
+    DataBaseManager* db = DataBaseManager::Instance();
+    if (!db) {
+        eng::log::Warn("UnlockItem: no DataBaseManager, unlock of " + skin + " not stored");
+        return;
+    }
+    db->SetItemUnlock(db->GetItemUnlock() + "," + skin);
+}
