@@ -54,13 +54,14 @@ void ParticleSystem::Play() {
     playing_ = true;
     delayLeft_ = std::max(0.f, startDelay);
     time_ = 0;
-    rateCarry_ = 0;
+    emitted_ = 0;
     burstsDone_.assign(bursts.size(), 0);
     if (prewarm && looping) {
         const float d = delayLeft_;
         delayLeft_ = 0;
         const float step = 1.0f / 30.0f;
-        for (float t = 0; t < duration; t += step) Simulate(step);
+        const float span = std::max(duration, startLifetime.max);
+        for (float t = 0; t < span; t += step) Simulate(step);
         delayLeft_ = d;
     }
 }
@@ -131,51 +132,76 @@ void ParticleSystem::StepEmission(float dt) {
         dt = -delayLeft_;
         delayLeft_ = 0;
     }
-    const float cycle = std::max(0.001f, duration);
+    const double cycle = std::max(0.001f, duration);
+    const double rate = std::max(0.f, rateOverTime);
     const Mat2D toWorld = worldSpace && Owner() ? Owner()->WorldMatrix() : Mat2D::Identity();
     if (burstsDone_.size() != bursts.size()) burstsDone_.resize(bursts.size(), 0);
-    while (dt > 0 && playing_) {
-        const float step = std::min(dt, cycle - time_);
-        rateCarry_ += std::max(0.f, rateOverTime) * step;
-        const int n = static_cast<int>(rateCarry_);
-        rateCarry_ -= static_cast<float>(n);
-        for (int i = 0; i < n; ++i) EmitOne(toWorld);
-        const float end = time_ + step;
+    double left = dt;
+    // Emission moments are counted from the cycle's start (not summed per frame), so frame
+    // sizes do not change how many particles a cycle makes. A moment at the very end of a step
+    // belongs to that step. Each new particle is aged by the time left after its moment.
+    while (playing_) {
+        const double step = std::min(left, cycle - time_);
+        const double end = time_ + step;
+        const double rest = left - step;
+        if (rate > 0) {
+            const int target = static_cast<int>(std::floor(rate * end + 1e-4));
+            while (emitted_ < target) {
+                ++emitted_;
+                const double at = emitted_ / rate;
+                EmitAged(toWorld, static_cast<float>(std::max(0.0, end - at) + rest));
+            }
+        }
         for (size_t b = 0; b < bursts.size(); ++b) {
             const Burst& burst = bursts[b];
-            while (burstsDone_[b] < std::max(1, burst.cycles) &&
-                   burst.time + burstsDone_[b] * burst.interval <= end) {
-                for (int i = 0; i < burst.count; ++i) EmitOne(toWorld);
+            while (burstsDone_[b] < std::max(1, burst.cycles)) {
+                const double at = burst.time + static_cast<double>(burstsDone_[b]) * burst.interval;
+                if (at > end + 1e-6) break;
+                for (int i = 0; i < burst.count; ++i)
+                    EmitAged(toWorld, static_cast<float>(std::max(0.0, end - at) + rest));
                 ++burstsDone_[b];
             }
         }
         time_ = end;
-        dt -= step;
-        if (time_ >= cycle - 1e-6f) {
-            if (looping) {
-                time_ = 0;
-                std::fill(burstsDone_.begin(), burstsDone_.end(), 0);
-            } else {
+        left = rest;
+        if (time_ >= cycle - 1e-6) {
+            if (!looping) {
                 time_ = cycle;
                 playing_ = false;
+                break;
             }
+            // Next cycle; go round once more even with no time left, for its bursts at 0.
+            time_ = 0;
+            emitted_ = 0;
+            std::fill(burstsDone_.begin(), burstsDone_.end(), 0);
+            continue;
         }
+        if (left <= 0) break;
     }
+}
+
+void ParticleSystem::Advance(Particle& p, float dt) const {
+    p.age += dt;
+    if (p.age >= p.lifetime) return;
+    p.velocity += gravity * dt;
+    if (drag > 0) p.velocity = p.velocity * std::max(0.f, 1 - drag * dt);
+    p.position += p.velocity * (dt * speedOverLife.Evaluate(p.age / p.lifetime));
+    p.rotation += p.angularVelocity * dt;
+}
+
+void ParticleSystem::EmitAged(const Mat2D& toWorld, float age) {
+    const size_t before = particles_.size();
+    EmitOne(toWorld);
+    if (particles_.size() > before && age > 0) Advance(particles_.back(), age);
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
-    const float keep = std::max(0.f, 1 - drag * dt);
-    for (auto& p : particles_) {
-        p.age += dt;
-        if (p.age >= p.lifetime) continue;
-        p.velocity += gravity * dt;
-        if (drag > 0) p.velocity = p.velocity * keep;
-        p.position += p.velocity * (dt * speedOverLife.Evaluate(p.age / p.lifetime));
-        p.rotation += p.angularVelocity * dt;
-    }
+    for (auto& p : particles_) Advance(p, dt);
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     StepEmission(dt);
+    // Emitted and already past their life within this step (very short lives, long frames).
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
 void ParticleSystem::OnEnable() {
@@ -193,9 +219,11 @@ void ParticleSystem::Update() {
 void ParticleSystem::Draw(DrawContext& ctx) {
     if (particles_.empty()) return;
     Engine* e = Engine::Current();
-    const Sprite* look = sprite;
+    const Sprite* look = plainQuads ? nullptr : sprite;
     Texture* tex = nullptr;
-    if (e) {
+    if (plainQuads) {
+        // untextured: Quad.texture stays null
+    } else if (e) {
         AssetStore& store = e->GetService<AssetStore>();
         if (!look) look = store.DotSprite();
         tex = store.TextureFor(look, ctx.renderer);
@@ -258,19 +286,20 @@ void Snow(ParticleSystem& ps, Vec2 area) {
     ps.prewarm = true;
     ps.maxParticles = 600;
     ps.sprite = nullptr;
+    ps.plainQuads = false;
 }
 
 void SparkleBurst(ParticleSystem& ps, const Sprite* sprite) {
     ps.shape = EmitShape::Circle;
     ps.radius = 12;
     ps.fromEdge = false;
-    ps.startSpeed = {120, 380};
-    ps.startSize = {14, 34};
+    ps.startSpeed = {300, 750};
+    ps.startSize = {22, 48};
     ps.startRotation = {0, 360};
     ps.angularVelocity = {-180, 180};
     ps.startLifetime = {0.35f, 0.7f};
     ps.gravity = {0, 0};
-    ps.drag = 2.5f;
+    ps.drag = 3.0f;
     ps.startColors = {Color::White(), Color::FromBytes(255, 244, 170),
                       Color::FromBytes(255, 196, 222)};
     ps.sizeOverLife = Curve{{{0, 0.4f}, {0.2f, 1}, {1, 0}}};
@@ -282,6 +311,7 @@ void SparkleBurst(ParticleSystem& ps, const Sprite* sprite) {
     ps.looping = false;
     ps.prewarm = false;
     ps.sprite = sprite;
+    ps.plainQuads = false;
 }
 
 void Confetti(ParticleSystem& ps, float width) {
@@ -309,6 +339,7 @@ void Confetti(ParticleSystem& ps, float width) {
     ps.prewarm = false;
     ps.maxParticles = std::max(ps.maxParticles, 200);
     ps.sprite = nullptr;
+    ps.plainQuads = true;
 }
 
 void CoinBurst(ParticleSystem& ps, const Sprite* coin) {
@@ -334,6 +365,7 @@ void CoinBurst(ParticleSystem& ps, const Sprite* coin) {
     ps.looping = false;
     ps.prewarm = false;
     ps.sprite = coin;
+    ps.plainQuads = false;
 }
 
 void Trail(ParticleSystem& ps, Color color) {
@@ -356,6 +388,7 @@ void Trail(ParticleSystem& ps, Color color) {
     ps.looping = true;
     ps.prewarm = false;
     ps.sprite = nullptr;
+    ps.plainQuads = false;
 }
 
 }  // namespace particles

@@ -77,7 +77,9 @@ class ParticleSystem : public Graphic {
     // --- main ---
     float duration = 5;  // seconds of one cycle
     bool looping = true;
-    bool prewarm = false;  // a looping system starts as if it had run one cycle (snow)
+    // A looping system starts as if it had run for a while: one cycle, or the longest life if
+    // that is longer (snow that already fills the screen).
+    bool prewarm = false;
     bool playOnAwake = true;
     float startDelay = 0;  // seconds before the first emission
     FloatRange startLifetime{1};
@@ -114,6 +116,7 @@ class ParticleSystem : public Graphic {
 
     // --- look ---
     const Sprite* sprite = nullptr;  // null: a soft round dot
+    bool plainQuads = false;         // untextured rectangles instead (confetti strips)
 
     // --- control ---
     void Play();
@@ -126,7 +129,7 @@ class ParticleSystem : public Graphic {
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& Particles() const { return particles_; }
-    float Time() const { return time_; }  // seconds into the current cycle
+    float Time() const { return static_cast<float>(time_); }  // seconds into the current cycle
 
     void OnEnable() override;
     void OnDisable() override { Stop(true); }
@@ -137,13 +140,15 @@ class ParticleSystem : public Graphic {
     float Random01();
     float Range(FloatRange r) { return r.min + (r.max - r.min) * Random01(); }
     void EmitOne(const Mat2D& toWorld);
+    void EmitAged(const Mat2D& toWorld, float age);  // emitted `age` seconds ago
+    void Advance(Particle& p, float dt) const;
     void StepEmission(float dt);
 
     std::vector<Particle> particles_;
     bool playing_ = false;
     float delayLeft_ = 0;
-    float time_ = 0;
-    float rateCarry_ = 0;
+    double time_ = 0;              // seconds into the cycle
+    int emitted_ = 0;              // continuous emissions so far in this cycle
     std::vector<int> burstsDone_;  // per burst: cycles already fired this cycle
     uint64_t rng_ = 0;
 };
