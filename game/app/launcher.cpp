@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/testing/automation.h"
+#include "engine/testing/driver.h"
 #include "game/app/demo_scene.h"
 #include "game/app/launch_options.h"
 
@@ -181,9 +184,11 @@ int RunLauncher(int argc, char** argv) {
     BuildDemoScene(engine);
 
     if (opt.automation) {
-        // STUB(test driver): run the automation protocol on stdin/stdout over `app`.
-        std::fprintf(stderr, "--automation is not available in this build yet\n");
-        return 3;
+        // Commands on stdin, one answer line each on stdout; logs stay on stderr.
+        eng::Driver driver(app);
+        eng::AutomationSession session(driver);
+        session.Run(std::cin, std::cout);
+        return 0;
     }
 
     app.Run(opt.frames);
