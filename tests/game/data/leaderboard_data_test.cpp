@@ -14,11 +14,9 @@
 
 namespace {
 
-std::string Step(const std::string& fields) {
-    return "{\"id\": 1, \"heart\": 100, \"coin\": 300, \"targetBg\": 3, \"fullItems\": \"a,b\", "
-           "\"items\": [\"08_Shirt_A\"]" +
-           fields + "}";
-}
+// A well-formed step to put in front of a bad one.
+const char* kGoodStep =
+    R"({"id": 1, "heart": 100, "coin": 300, "targetBg": 3, "fullItems": "a,b", "items": ["x"]})";
 
 std::vector<std::string> Split(const std::string& text, char sep) {
     std::vector<std::string> out;
@@ -59,7 +57,12 @@ TEST(LeaderboardData, SkipsMalformedStepsWithAWarningAndKeepsTheRest) {
     };
     for (const char* record : bad) {
         LogCapture log;
-        auto steps = ParseLeaderboard("[" + Step("") + ", " + record + "]", "test");
+        std::string text = "[";
+        text += kGoodStep;
+        text += ", ";
+        text += record;
+        text += "]";
+        auto steps = ParseLeaderboard(text, "test");
         EXPECT_EQ(steps.size(), 1u) << record;
         EXPECT_EQ(log.Count(eng::LogLevel::Warning, "skipping step 1"), 1) << record;
     }

@@ -1,0 +1,58 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/temp_dir.h"
+
+namespace {
+// Sets or clears an environment variable for one test and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+}  // namespace
+
+TEST(Paths, WritableFolderComesFromTheOptionThenTheEnvironment) {
+    TempDir dir;
+    ScopedEnv env("PELLAVINE_DATA_DIR", (dir / "from-env").c_str());
+    plat::SetWritableDir("");
+    EXPECT_EQ(plat::WritableDir(), dir / "from-env/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "from-env")) << "made on first use";
+
+    plat::SetWritableDir(dir / "from-option");
+    EXPECT_EQ(plat::WritableDir(), dir / "from-option/");
+    plat::SetWritableDir("");
+}
+
+TEST(Paths, DataFolderOverrideFindsFilesThereAndOnlyThere) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data/only_here.json") << "[]";
+    {
+        ScopedEnv env("PELLAVINE_ASSETS_DIR", dir.Path().c_str());
+        plat::SetDataDir("");
+        EXPECT_EQ(plat::DataDir(), dir.Path() + "/");
+        EXPECT_EQ(plat::FindDataFile("data/only_here.json"), dir / "data/only_here.json");
+        // An explicit data folder is not filled in from the source tree.
+        EXPECT_EQ(plat::FindDataFile("data/leaderboard.json"), "");
+    }
+    plat::SetDataDir("");
+    ScopedEnv none("PELLAVINE_ASSETS_DIR", nullptr);
+    EXPECT_EQ(plat::DataDir(), std::string(PV_DEFAULT_DATA_DIR) + "/");
+    // The build's own folder falls back to the source assets for files not copied yet.
+    EXPECT_FALSE(plat::FindDataFile("data/leaderboard.json").empty());
+    EXPECT_EQ(plat::FindDataFile("data/no_such_file.json"), "");
+}
