@@ -1,0 +1,75 @@
+// Texts: the rendered picture is cached (made again only when what it shows changes), best fit
+// shrinks to the rect, upper case is a display choice, wrapping follows the width.
+#include <gtest/gtest.h>
+
+#include "engine/ui/text.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace {
+
+class TextTest : public pvtest::UiTest {};
+
+TEST_F(TextTest, PictureIsMadeOnceAndAgainOnlyWhenTheTextOrItsShapeChanges) {
+    eng::SceneObject* o = Box(Root(), "Label", {0, 0}, {600, 100});
+    auto* t = o->AddComponent<eng::Text>();
+    t->SetText("Hello");
+    Frames(3);
+    EXPECT_EQ(t->RenderCount(), 1);
+    t->color = eng::Color(1, 0, 0, 0.5f);  // a tint: no new picture
+    o->transform.anchoredPosition = {100, 50};
+    Frames(2);
+    EXPECT_EQ(t->RenderCount(), 1);
+    t->SetText("Hello");  // same text
+    Frame();
+    EXPECT_EQ(t->RenderCount(), 1);
+    t->SetText("Hello there");
+    Frame();
+    EXPECT_EQ(t->RenderCount(), 2);
+    t->fontSize = 30;
+    Frame();
+    EXPECT_EQ(t->RenderCount(), 3);
+    o->transform.sizeDelta = {500, 100};  // wrap width changed
+    Frame();
+    EXPECT_EQ(t->RenderCount(), 4);
+}
+
+TEST_F(TextTest, BestFitShrinksALongTextIntoItsRectAndUpperCaseIsOnlyShown) {
+    eng::SceneObject* o = Box(Root(), "Label", {0, 0}, {300, 80});
+    auto* t = o->AddComponent<eng::Text>();
+    t->SetText("a rather long caption that cannot fit at full size");
+    t->fontSize = 80;
+    t->bestFit = true;
+    t->minFontSize = 8;
+    Frame();
+    EXPECT_LT(t->ResolvedFontSize(), 80);
+    EXPECT_GE(t->ResolvedFontSize(), 8);
+    // At the chosen size it fits: the wrapped block is no taller than the rect.
+    t->bestFit = false;
+    t->fontSize = t->ResolvedFontSize();
+    EXPECT_LE(t->PreferredSize(300).y, 80.5f);
+    t->fontSize = t->ResolvedFontSize() + 4;
+    EXPECT_GT(t->PreferredSize(300).y, 80.0f);
+
+    t->SetText("Loading");
+    t->upperCase = true;
+    EXPECT_EQ(t->DisplayText(), "LOADING");
+    EXPECT_EQ(t->GetText(), "Loading");
+}
+
+TEST_F(TextTest, WrappingBreaksAtTheWidthAndKeepsNewlines) {
+    eng::SceneObject* o = Box(Root(), "Label", {0, 0}, {2000, 100});
+    auto* t = o->AddComponent<eng::Text>();
+    t->fontSize = 40;
+    t->SetText("one two three four five six");
+    const eng::Vec2 oneLine = t->PreferredSize(2000);
+    const eng::Vec2 narrow = t->PreferredSize(oneLine.x / 2);
+    EXPECT_LE(narrow.x, oneLine.x / 2 + 0.5f);
+    EXPECT_GT(narrow.y, oneLine.y * 1.5f);
+    t->SetText("one\ntwo");
+    EXPECT_GT(t->PreferredSize(2000).y, oneLine.y * 1.5f);
+    t->wrap = false;
+    t->SetText("one two three four five six");
+    EXPECT_FLOAT_EQ(t->PreferredSize(10).y, oneLine.y);
+}
+
+}  // namespace
