@@ -7,12 +7,16 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/testing/automation.h"
 #include "engine/testing/driver.h"
 #include "game/app/demo_scene.h"
 #include "game/app/launch_options.h"
+#include "game/data/prefs_tool.h"
+#include "platform/network.h"
+#include "platform/paths.h"
 
 namespace pellavine {
 
@@ -153,19 +157,17 @@ int RunLauncher(int argc, char** argv) {
     }
     LaunchOptions::SetCurrent(opt);
 
-    // --- tool modes and options filled in by other parts of the game ---
-    if (opt.prefs) {
-        // STUB(player data): print the preference store's keys and values, then exit.
-        std::fprintf(stderr, "--prefs is not available in this build yet\n");
-        return 3;
-    }
+    // Folders first: every mode below reads or writes through them.
+    if (!opt.dataDir.empty()) plat::SetWritableDir(opt.dataDir);
+    if (!opt.assetsDir.empty()) plat::SetDataDir(opt.assetsDir);
+    if (opt.offline) plat::Network::ForceOffline(true);
+
+    if (opt.prefs) return PrintPrefs(std::cout);
     if (!opt.doll.empty()) {
         // STUB(doll): render the doll in opt.doll headless into opt.out.
         std::fprintf(stderr, "--doll is not available in this build yet\n");
         return 3;
     }
-    // STUB(assets): opt.assetsDir / opt.dataDir choose the data folders (read from Current()).
-    // STUB(platform): opt.offline makes the network read as unreachable (read from Current()).
 
     eng::AppConfig cfg;
     cfg.headless = opt.headless || opt.automation;
@@ -179,6 +181,7 @@ int RunLauncher(int argc, char** argv) {
         return 1;
     }
     eng::Engine& engine = app.GetEngine();
+    engine.GetService<eng::AssetStore>().SetDataRoot(plat::DataDir());
 
     // Until the game's own scenes exist the demo scene is what the executable shows.
     BuildDemoScene(engine);
