@@ -295,6 +295,15 @@ bool PreferenceStore::Connect() {
             exists = false;
         }
         if (!exists) {
+            // A log left without its store (the player deleted only the main file) would be
+            // replayed into the fresh one; keep it aside instead.
+            if (fs::exists(path_ + "-wal", ec)) {
+                std::string aside = path_ + ".broken-" + UtcStamp() + "-wal";
+                fs::rename(path_ + "-wal", aside, ec);
+                Log(eng::LogLevel::Warning,
+                    "found " + path_ + "-wal without its store; moved to " + aside);
+            }
+            fs::remove(path_ + "-shm", ec);
             std::string why;
             if (!CreateFresh(path_, options_.vfs, &why)) {
                 NoteFailure("cannot create " + path_ + ": " + why);

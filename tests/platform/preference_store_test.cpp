@@ -245,6 +245,28 @@ TEST(PreferenceStore, TwoBrokenFilesInOneSecondKeepBothCopies) {
     EXPECT_EQ(FilesStartingWith(dir.Path(), "p.db.broken-").size(), 2u);
 }
 
+TEST(PreferenceStore, ALogLeftWithoutItsStoreIsNotReplayedIntoAFreshOne) {
+    TempDir dir;
+    {
+        auto store = PreferenceStore::Open(dir / "p.db");
+        for (int i = 0; i < 50; ++i) store->SetInt("OLD_" + std::to_string(i), i);
+        // While the store is open its recent writes sit in the log.
+        ASSERT_TRUE(fs::exists(dir / "p.db-wal"));
+        fs::copy_file(dir / "p.db-wal", dir / "saved-wal");
+    }
+    fs::remove(dir / "p.db");  // a reset by hand that forgot the log
+    fs::rename(dir / "saved-wal", dir / "p.db-wal");
+    LogCapture log;
+    auto store = PreferenceStore::Open(dir / "p.db");
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "without its store"), 1);
+    EXPECT_TRUE(store->List().empty());
+    EXPECT_TRUE(store->SetInt("NEW", 1));
+    store.reset();
+    EXPECT_EQ(IntegrityCheck(dir / "p.db"), "ok");
+    auto again = PreferenceStore::Open(dir / "p.db");
+    EXPECT_EQ(again->List().size(), 1u);
+}
+
 // The folder cannot hold files (a plain file sits where it should be). The game keeps its
 // values in memory; once the folder can be made, the next write stores everything.
 TEST(PreferenceStore, UnwritableLocationKeepsValuesInMemoryUntilAWriteLands) {
