@@ -1,8 +1,11 @@
 #include "game/doll/category_controller.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -133,32 +136,31 @@ void CategoryController::Merge(std::string_view context) {
         Replace(std::move(next));
         return;
     }
-    std::vector<std::string> unlocked = ReadUnlockList();
+    std::vector<std::string> unlockedList = ReadUnlockList();
+    const std::unordered_set<std::string_view> unlocked(unlockedList.begin(), unlockedList.end());
+    std::unordered_map<std::string_view, const ::CategoryData*> liveByName;
+    for (const ::CategoryData& l : _categoryData)
+        liveByName.emplace(l.categoryName, &l);  // first wins
+    std::unordered_set<std::string_view> liveItems;
+    std::string skin;
     for (size_t ci = next.size(); ci-- > 0;) {
         ::CategoryData& cat = next[ci];
-        const ::CategoryData* live = nullptr;
-        for (const ::CategoryData& l : _categoryData)
-            if (l.categoryName == cat.categoryName) {
-                live = &l;
-                break;
-            }
-        if (!live) {
+        auto live = liveByName.find(cat.categoryName);
+        if (live == liveByName.end()) {
             next.erase(next.begin() + static_cast<std::ptrdiff_t>(ci));
             continue;
         }
-        for (size_t ii = cat.listItem.size(); ii-- > 0;) {
-            ItemData& item = cat.listItem[ii];
-            bool known = false;
-            for (const ItemData& l : live->listItem)
-                if (l.itemName == item.itemName) {
-                    known = true;
-                    break;
-                }
-            if (!known) {
-                cat.listItem.erase(cat.listItem.begin() + static_cast<std::ptrdiff_t>(ii));
-                continue;
-            }
-            if (CheckUnlockItem(item, unlocked)) item.cost = 0;
+        liveItems.clear();
+        for (const ItemData& l : live->second->listItem) liveItems.insert(l.itemName);
+        std::vector<ItemData>& items = cat.listItem;
+        // Keep the known items in their new order; unlocked ones become free.
+        items.erase(
+            std::remove_if(items.begin(), items.end(),
+                           [&](const ItemData& it) { return !liveItems.count(it.itemName); }),
+            items.end());
+        for (ItemData& item : items) {
+            skin = item.GetSkinName();
+            if (unlocked.count(skin)) item.cost = 0;  // same test as CheckUnlockItem
         }
     }
     if (next.empty()) return Fallback("no category of the build left");

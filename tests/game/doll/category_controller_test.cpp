@@ -475,3 +475,32 @@ TEST(CatalogFuzz, MutatedTextsNeverBreakTheCatalog) {
     eng::log::SetStderrLevel(eng::LogLevel::Info);
     EXPECT_GT(accepted, 0);
 }
+
+// Other shipped data names catalog items by key and by skin name: they must all exist.
+TEST(ShippedCatalog, NamesEveryItemThatTheLeaderboardUses) {
+    std::string text = ShippedCatalogText();
+    DollWorld w(&text);
+    ASSERT_FALSE(w.db->lstLeaderboard.empty());
+    std::set<std::string> keys, skins;
+    for (const CategoryData& c : CategoryController::CategoryData())
+        for (const ItemData& it : c.listItem) {
+            keys.insert(it.GetItemKey());
+            skins.insert(it.GetSkinName());
+        }
+    for (const LeaderboardData& step : w.db->lstLeaderboard) {
+        for (const std::string& key : step.items)
+            EXPECT_TRUE(keys.count(key)) << "step " << step.id << ": " << key;
+        std::vector<std::string> slots = SplitOutfit(step.fullItems);
+        EXPECT_GE(slots.size(), 20u) << "step " << step.id;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const std::string& e = slots[i];
+            if (e == "default") continue;
+            std::string skin = e;
+            if (i == 18 || i == 19)
+                skin = "03_HairColor/" + std::string(ItemPartOfSkin(e).value_or(""));
+            EXPECT_TRUE(skins.count(skin)) << "step " << step.id << " slot " << i << ": " << e;
+            EXPECT_EQ(CategoryNumberOfSkin(e), static_cast<int>(i + 1))
+                << "step " << step.id << ": " << e;
+        }
+    }
+}
