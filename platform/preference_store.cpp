@@ -171,34 +171,35 @@ void OpenDb(Connection& c, const std::string& path, int flags, const char* vfs) 
     }
 }
 
-// Reads a store without writing anything. In a folder that refuses new files SQLite cannot make
-// the WAL index; with no log left behind (closed cleanly) the main file alone is the whole
-// store, so it is read as an unchanging file.
+// Reads a store without writing anything. With no log holding writes (the store was closed
+// cleanly) the main file alone is the whole store, and it is read as an unchanging file: SQLite
+// then makes no log or index files, and it works in a folder that refuses new files. Otherwise
+// (the game is running, or was killed) the log is read through SQLite's index as usual.
 Loaded ReadOnly(const std::string& path, const char* vfs) {
-    Loaded loaded;
-    {
-        Connection c;
-        OpenDb(c, path, SQLITE_OPEN_READONLY, vfs);
-        if (c.rc == SQLITE_OK) loaded = Inspect(c.db);
-        if (loaded.verdict != Verdict::Unreachable) return loaded;
-        if (loaded.reason.empty()) loaded.reason = Describe(c.db, c.rc);
-    }
     std::error_code ec;
-    if (fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0) return loaded;
-    std::string uri = "file:";
-    for (char ch : path) {
-        if (ch == '?' || ch == '#' || ch == '%') {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(ch));
-            uri += hex;
-        } else {
-            uri += ch;
-        }
-    }
-    uri += "?immutable=1";
+    const bool logHasWrites =
+        fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0 && !ec;
     Connection c;
-    OpenDb(c, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+    if (!logHasWrites) {
+        std::string uri = "file:";
+        for (char ch : path) {
+            if (ch == '?' || ch == '#' || ch == '%') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(ch));
+                uri += hex;
+            } else {
+                uri += ch;
+            }
+        }
+        uri += "?immutable=1";
+        OpenDb(c, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+    } else {
+        OpenDb(c, path, SQLITE_OPEN_READONLY, vfs);
+    }
     if (c.rc == SQLITE_OK) return Inspect(c.db);
+    Loaded loaded;
+    loaded.verdict = IsDamage(c.rc) ? Verdict::Broken : Verdict::Unreachable;
+    loaded.reason = Describe(c.db, c.rc);
     return loaded;
 }
 

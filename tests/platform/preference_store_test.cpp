@@ -388,13 +388,26 @@ TEST(PreferenceStore, ReadOnlyOpenNeverCreatesOrChangesAStore) {
     EXPECT_FALSE(fs::exists(dir / "p.db"));
 
     PreferenceStore::Open(dir / "p.db")->SetString("NAME", "Mira");
+    const std::string before = ReadBytes(dir / "p.db");
     auto ro = PreferenceStore::OpenReadOnly(dir / "p.db", &why);
     ASSERT_NE(ro, nullptr) << why;
+    ro->List();
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "p.db").size(), 1u) << "no log or index files made";
+    EXPECT_TRUE(ReadBytes(dir / "p.db") == before);
     EXPECT_TRUE(ro->IsReadOnly());
     ASSERT_EQ(ro->List().size(), 1u);
     EXPECT_EQ(ro->List()[0].key, "NAME");
     EXPECT_FALSE(ro->SetString("NAME", "Other"));
     EXPECT_EQ(PreferenceStore::Open(dir / "p.db")->GetString("NAME", ""), "Mira");
+
+    {
+        // While the game runs its newest writes are only in the log; a reader sees them.
+        auto writer = PreferenceStore::Open(dir / "p.db");
+        writer->SetInt("MONEY", 42);
+        auto reader = PreferenceStore::OpenReadOnly(dir / "p.db", &why);
+        ASSERT_NE(reader, nullptr) << why;
+        EXPECT_EQ(reader->GetInt("MONEY", 0), 42);
+    }
 
     MakeGarbage(dir.Path());
     EXPECT_EQ(PreferenceStore::OpenReadOnly(dir / "p.db", &why), nullptr);
