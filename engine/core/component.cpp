@@ -6,6 +6,19 @@
 
 namespace eng {
 
+namespace {
+// Hooks called from SetEnabled are guarded like those the engine calls in its frame.
+template <class Fn>
+void Guarded(const char* what, Component* c, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& ex) {
+        log::Error(std::string(what) + " failed on '" + (c->Owner() ? c->Owner()->Name() : "?") +
+                   "': " + ex.what());
+    }
+}
+}  // namespace
+
 Component::~Component() = default;
 
 void Component::SetEnabled(bool enabled) {
@@ -18,17 +31,17 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && !live_) {
         if (!awoken_) {
             awoken_ = true;
-            Awake();
+            Guarded("Awake", this, [&] { Awake(); });
         }
         if (enabled_ && !live_ && !destroyed_) {
             live_ = true;
             e->OnComponentLive(this);
-            OnEnable();
+            Guarded("OnEnable", this, [&] { OnEnable(); });
         }
     } else if (!enabled && live_) {
         live_ = false;
         e->OnComponentUnlive(this);
-        OnDisable();
+        Guarded("OnDisable", this, [&] { OnDisable(); });
         if (hasRoutines_) StopAllRoutines();
     }
 }

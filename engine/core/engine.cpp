@@ -171,7 +171,20 @@ void Engine::ProcessDestroys() {
     for (size_t i = 0; i < destroyObjects_.size(); ++i) {
         SceneObject* o = destroyObjects_[i].Get();
         if (!o || !o->parent_) continue;
-        if (o->InScene() && o->ActiveInHierarchy()) o->PropagateActivation(false);
+        if (o->InScene() && o->ActiveInHierarchy()) {
+            // The subtree is still active in the tree here, so disable it by hand: every
+            // component gets OnDisable (and loses its routines) before any gets OnDestroy.
+            std::vector<Ref<Component>> comps;
+            o->CollectComponents(comps, false);
+            for (auto& r : comps) {
+                Component* c = r.Get();
+                if (!c || !c->live_) continue;
+                c->live_ = false;
+                OnComponentUnlive(c);
+                Guarded("OnDisable", c, [&] { c->OnDisable(); });
+                if (c->hasRoutines_) c->StopAllRoutines();
+            }
+        }
         o->RunDestroyHooks();
         if (!o->parent_) continue;  // a hook may have detached it
         auto self = o->Detach();
@@ -185,20 +198,33 @@ void Engine::ProcessDestroys() {
 int Engine::AddPhaseHook(Phase phase, std::function<void()> fn, int order) {
     int id = ++nextHookId_;
     Hook h{id, phase, order, std::move(fn)};
+    if (runningHooks_ > 0) {
+        // Inserting now would shift the hooks being run (one would run twice, one not at all).
+        addedHooks_.push_back(std::move(h));
+        return id;
+    }
+    InsertHook(std::move(h));
+    return id;
+}
+
+void Engine::InsertHook(Hook h) {
     auto it = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
     hooks_.insert(it, std::move(h));
-    return id;
 }
 
 void Engine::RemovePhaseHook(int id) {
     for (auto& h : hooks_) {
         if (h.id == id) h.fn = nullptr;
     }
+    for (auto& h : addedHooks_) {
+        if (h.id == id) h.fn = nullptr;
+    }
 }
 
 void Engine::RunPhase(Phase p) {
+    ++runningHooks_;
     for (size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].phase != p || !hooks_[i].fn) continue;
         try {
@@ -207,6 +233,13 @@ void Engine::RunPhase(Phase p) {
         } catch (const std::exception& ex) {
             log::Error(std::string("engine phase hook failed: ") + ex.what());
         }
+    }
+    if (--runningHooks_ == 0 && !addedHooks_.empty()) {
+        // Hooks added meanwhile join now: a later phase of this frame already runs them.
+        for (auto& h : addedHooks_) {
+            if (h.fn) InsertHook(std::move(h));
+        }
+        addedHooks_.clear();
     }
 }
 

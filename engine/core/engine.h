@@ -163,7 +163,10 @@ private:
         int order;
         std::function<void()> fn;
     };
+    void InsertHook(Hook h);
     std::vector<Hook> hooks_;
+    std::vector<Hook> addedHooks_;  // added while hooks run; they join when the phase ends
+    int runningHooks_ = 0;
     int nextHookId_ = 0;
 
     struct SceneEntry {

@@ -134,8 +134,12 @@ void Scheduler::Kill(Entry& e) {
     e.dead = true;
     needsCompact_ = true;
     if (e.running) return;  // destroyed when its resume returns
+    // A routine waiting for a child takes the child with it: the child is part of its body.
+    uint64_t child = 0;
+    if (e.handle && e.handle.promise().kind == WaitKind::Child) child = e.handle.promise().child;
     if (e.handle) e.handle.destroy();
     e.handle = {};
+    if (Entry* c = FindEntry(child)) Kill(*c);
 }
 
 void Scheduler::Stop(RoutineHandle h) {
@@ -198,7 +202,11 @@ void Scheduler::ResumeUpdateWaits() {
     for (size_t i = 0; i < n && i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (e.dead || e.running) continue;
-        if (ShouldResume(e.handle.promise())) ResumeAt(i);
+        // A condition may stop routines; the list must not be compacted under this loop.
+        ++depth_;
+        const bool due = ShouldResume(e.handle.promise());
+        --depth_;
+        if (due) ResumeAt(i);
     }
     Compact();
 }

@@ -1,5 +1,8 @@
 #include "game/app/extensions.h"
 
+#include <algorithm>
+#include <cmath>
+
 eng::Routine Extensions::DelayCallBackByTime(Action callback, float time) {
     co_await eng::WaitSeconds{time};
     if (callback) callback();
@@ -22,8 +25,12 @@ size_t Extensions::Draw(size_t n) {
 }
 
 std::string Extensions::ConvertFloatToTimeString(float _floatValue) {
+    // NaN shows nothing left; huge values are capped (the cast of an out-of-range float is
+    // undefined) at about 31 years, far beyond any countdown.
+    if (std::isnan(_floatValue)) return "00:00";
+    const float v = std::clamp(_floatValue, -1.0e9f, 1.0e9f);
     // Truncate toward zero, then count the running second as a whole one (9.9 shows 00:10).
-    long long s = static_cast<long long>(_floatValue) + 1;
+    long long s = static_cast<long long>(v) + 1;
     if (s <= 0) return "00:00";
     long long minutes = s / 60;
     long long seconds = s % 60;
