@@ -171,6 +171,8 @@ std::string AssetStore::DefaultDataRoot() {
 
 void AssetStore::SetDataRoot(std::string dir) {
     root_ = dir.empty() ? DefaultDataRoot() : std::move(dir);
+    names_.clear();  // names resolve against the new folder from now on
+    missingWarned_.clear();
 }
 
 std::string AssetStore::Resolve(std::string_view path, AssetKind kind) const {
@@ -206,6 +208,10 @@ std::string AssetStore::Key(AssetKind kind, const std::string& file) {
 }
 
 AssetStore::Entry* AssetStore::Find(std::string_view path, AssetKind kind) const {
+    if (auto n = names_.find(Key(kind, std::string(path))); n != names_.end()) {
+        auto it = entries_.find(n->second);
+        if (it != entries_.end()) return it->second.get();
+    }
     const std::string file = Resolve(path, kind);
     if (file.empty()) return nullptr;
     auto it = entries_.find(Key(kind, file));
@@ -219,18 +225,28 @@ void AssetStore::Own(Entry& e) {
 }
 
 AssetStore::Entry* AssetStore::Load(std::string_view path, AssetKind kind, std::string* error) {
-    auto fail = [&](const std::string& why) -> Entry* {
+    const std::string asked = Key(kind, std::string(path));
+    // A name loaded before: no file system lookups (screens load their pictures every show).
+    if (auto n = names_.find(asked); n != names_.end()) {
+        if (auto it = entries_.find(n->second); it != entries_.end()) {
+            Own(*it->second);
+            return it->second.get();
+        }
+    }
+    auto fail = [&](const std::string& why, bool once = false) -> Entry* {
         const std::string line =
             std::string("assets: ") + KindName(kind) + " '" + std::string(path) + "' " + why;
-        log::Warn(line);
+        // A missing file asked for every frame says so once, not sixty times a second.
+        if (!once || missingWarned_.insert(asked).second) log::Warn(line);
         if (error) *error = line;
         return nullptr;
     };
     if (Normalise(path).empty()) return fail("refused: not a relative path inside the data folder");
     const std::string file = Resolve(path, kind);
-    if (file.empty()) return fail("is missing (not under " + root_ + ")");
+    if (file.empty()) return fail("is missing (not under " + root_ + ")", true);
     const std::string key = Key(kind, file);
     if (auto it = entries_.find(key); it != entries_.end()) {
+        names_[asked] = key;
         Own(*it->second);
         return it->second.get();
     }
@@ -249,6 +265,7 @@ AssetStore::Entry* AssetStore::Load(std::string_view path, AssetKind kind, std::
             e->sprite->name = e->name;
             e->sprite->region = {0, 0, static_cast<float>(e->pixels.width),
                                  static_cast<float>(e->pixels.height)};
+            ReadSpriteMeta(*e);
             bySprite_[e->sprite.get()] = e.get();
             ++untextured_;
             if (Renderer* r = CurrentRenderer()) MakeTexture(*e, *r);
@@ -266,7 +283,29 @@ AssetStore::Entry* AssetStore::Load(std::string_view path, AssetKind kind, std::
     Own(*e);
     Entry* raw = e.get();
     entries_.emplace(key, std::move(e));
+    names_[asked] = key;
+    missingWarned_.erase(asked);
     return raw;
+}
+
+// "<picture>.meta", written by the baker: 9-slice borders and pivot.
+void AssetStore::ReadSpriteMeta(Entry& e) {
+    std::string text;
+    if (!ReadBytes(e.file + ".meta", text)) return;
+    try {
+        auto j = nlohmann::json::parse(text);
+        if (j.contains("border")) {
+            for (int i = 0; i < 4; ++i) e.sprite->border[i] = j["border"].at(i).get<float>();
+        }
+        if (j.contains("pivot")) {
+            e.sprite->pivot = {j["pivot"].at(0).get<float>(), j["pivot"].at(1).get<float>()};
+        }
+    } catch (const nlohmann::json::exception& ex) {
+        log::Warn("assets: settings of picture '" + e.name + "' are broken (" + ex.what() +
+                  "); using none");
+        e.sprite->pivot = {0.5f, 0.5f};
+        for (float& b : e.sprite->border) b = 0;
+    }
 }
 
 const Sprite* AssetStore::LoadSprite(std::string_view path) {
@@ -310,6 +349,7 @@ void AssetStore::Free(const std::string& key) {
         if (!e.texture) --untextured_;
     }
     if (e.clip) audio_.ForgetClip(e.clip.get());
+    std::erase_if(names_, [&](const auto& n) { return n.second == key; });
     entries_.erase(it);
 }
 

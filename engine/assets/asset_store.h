@@ -15,7 +15,9 @@
 // is not there tries the same stem with the kind's other extensions. If nothing matches, a match
 // that differs only in letter case is taken with a warning (phones' file systems differ).
 // Absolute paths and ".." are refused. Pictures are decoded by content, so a JPEG named ".png"
-// loads. Every failure logs one line naming the path and returns null: nothing throws.
+// loads. A picture's 9-slice borders and pivot come from the baker's "<file>.meta" beside it.
+// Every failure logs one line naming the path and returns null: nothing throws (a file
+// that stays missing is logged on its first miss only).
 //
 // Lifetime: loaded assets stay cached until released. Release(path) frees at once, so the
 // caller must be sure nothing still draws or plays it. Assets loaded while a prefab builds are
@@ -30,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -146,6 +149,7 @@ class AssetStore final : public Service {
     };
     Entry* Load(std::string_view path, AssetKind kind, std::string* error);
     Entry* Find(std::string_view path, AssetKind kind) const;
+    void ReadSpriteMeta(Entry& e);
     void Own(Entry& e);
     void Free(const std::string& key);
     bool MakeTexture(Entry& e, Renderer& r);
@@ -162,6 +166,8 @@ class AssetStore final : public Service {
     std::string root_;
     std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Sprite*, Entry*> bySprite_;
+    std::unordered_map<std::string, std::string> names_;  // kind|path as asked -> entry key
+    std::unordered_set<std::string> missingWarned_;
     Renderer* texRenderer_ = nullptr;  // renderer that made the textures now held
     size_t untextured_ = 0;            // sprites waiting for a texture
     std::unique_ptr<Entry> dot_;

@@ -8,7 +8,8 @@
 // bake.json files say otherwise. Every bake.json from --art-root down to the picture's folder is
 // read in turn (deeper ones win), then its "files" entry for the picture, then the command line:
 //   { "scale": 2, "files": { "round_button.svg": { "width": 256 } } }
-// With only width or only height the other side keeps the aspect ratio.
+// With only width or only height the other side keeps the aspect ratio. "border" (9-slice,
+// [left, bottom, right, top] in SVG units) and "pivot" ([x, y], 0..1) go to OUT.png.meta.
 //
 // Exit status 1 with a line naming the file on any failure: unreadable or empty source, SVG
 // features the rasteriser ignores (text, filters, masks, clip paths, patterns, styles, images),
@@ -16,6 +17,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +37,9 @@ struct Size {
     double scale = 1;
     int width = 0;   // 0: from scale
     int height = 0;  // 0: from scale
+    // Sprite settings, written beside the PNG as <name>.png.meta for the asset store.
+    std::optional<std::array<double, 4>> border;  // 9-slice, SVG units: left, bottom, right, top
+    std::optional<std::array<double, 2>> pivot;   // 0..1 of the picture, from the lower left
 };
 
 int Fail(const std::string& what) {
@@ -70,6 +75,32 @@ bool ApplySettings(const nlohmann::json& j, Size& size, std::string& err) {
             return false;
         }
         (std::string(key) == "width" ? size.width : size.height) = j[key].get<int>();
+    }
+    if (j.contains("border")) {
+        const auto& b = j["border"];
+        if (!b.is_array() || b.size() != 4) {
+            err = "\"border\" must be [left, bottom, right, top]";
+            return false;
+        }
+        std::array<double, 4> v{};
+        for (size_t i = 0; i < 4; ++i) {
+            if (!b[i].is_number() || b[i].get<double>() < 0) {
+                err = "\"border\" values must be numbers of at least 0";
+                return false;
+            }
+            v[i] = b[i].get<double>();
+        }
+        size.border = v;
+    }
+    if (j.contains("pivot")) {
+        const auto& p = j["pivot"];
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+            p[0].get<double>() < 0 || p[0].get<double>() > 1 || p[1].get<double>() < 0 ||
+            p[1].get<double>() > 1) {
+            err = "\"pivot\" must be [x, y] with both from 0 to 1";
+            return false;
+        }
+        size.pivot = std::array<double, 2>{p[0].get<double>(), p[1].get<double>()};
     }
     return true;
 }
@@ -218,6 +249,30 @@ int Bake(const fs::path& in, const fs::path& out, const std::optional<fs::path>&
     }
     fs::rename(tmp, out, ec);
     if (ec) return Fail(out.string() + ": cannot write: " + ec.message());
+
+    fs::path meta = out;
+    meta += ".meta";
+    if (size.border || size.pivot) {
+        nlohmann::json m = nlohmann::json::object();
+        if (size.border) {
+            // Borders follow the picture's scale, so they stay on the same shapes.
+            SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+            SDL_Surface* natural = IMG_LoadSVG_RW(rw);
+            SDL_RWclose(rw);
+            const double sx = natural && natural->w > 0 ? static_cast<double>(w) / natural->w : 1;
+            const double sy = natural && natural->h > 0 ? static_cast<double>(h) / natural->h : 1;
+            if (natural) SDL_FreeSurface(natural);
+            const auto& b = *size.border;
+            m["border"] = {std::lround(b[0] * sx), std::lround(b[1] * sy), std::lround(b[2] * sx),
+                           std::lround(b[3] * sy)};
+        }
+        if (size.pivot) m["pivot"] = {(*size.pivot)[0], (*size.pivot)[1]};
+        std::ofstream mo(meta);
+        mo << m.dump() << "\n";
+        if (!mo) return Fail(meta.string() + ": cannot write");
+    } else {
+        fs::remove(meta, ec);  // settings taken away: no stale meta
+    }
     std::printf("bake_svg: %s -> %s (%dx%d)\n", in.filename().string().c_str(),
                 out.string().c_str(), w, h);
     return 0;

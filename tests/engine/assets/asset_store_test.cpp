@@ -93,6 +93,9 @@ TEST_F(AssetStoreTest, MissingOrBrokenPicturesLogAndReturnNothing) {
     LogCatcher log;
     EXPECT_EQ(store.LoadSprite("Avatars/9"), nullptr);
     EXPECT_TRUE(log.Has("Avatars/9", "missing"));
+    const size_t lines = log.lines.size();
+    EXPECT_EQ(store.LoadSprite("Avatars/9"), nullptr);  // asked again (every frame, say)
+    EXPECT_EQ(log.lines.size(), lines);                 // said once
     EXPECT_EQ(store.LoadSprite("Bad/broken"), nullptr);
     EXPECT_TRUE(log.Has("Bad/broken", "cannot be decoded"));
     EXPECT_EQ(store.LoadSprite("Bad/empty"), nullptr);

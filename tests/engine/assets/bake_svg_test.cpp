@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/assets/asset_store.h"
 #include "engine/assets/test_data_dir.h"
+#include "engine/core/engine.h"
 #include "engine/render/image_codec.h"
 
 namespace {
@@ -58,6 +60,33 @@ TEST_F(BakeTest, SizesComeFromTheSvgScaledByBakeJsonWithPerFileOverrides) {
     }
 }
 
+TEST_F(BakeTest, BordersAndPivotReachTheSpriteScaledWithThePicture) {
+    dir.Write("art/UI/panel.svg", kDisc);
+    dir.Write(
+        "art/UI/bake.json",
+        R"({"scale": 2, "files": {"panel.svg": {"border": [4, 2, 4, 3], "pivot": [0.5, 0]}}})");
+    const std::string bake = "--art-root " + dir.File("art") + " " + dir.File("art/UI/panel.svg") +
+                             " " + dir.File("data/UI/panel.png");
+    ASSERT_EQ(RunBaker(bake), 0);
+    {
+        eng::ManualClock clock;
+        eng::Engine engine(&clock);
+        auto& store = engine.GetService<eng::AssetStore>();
+        store.SetDataRoot(dir.File("data"));
+        const eng::Sprite* s = store.LoadSprite("UI/panel");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Width(), 80);
+        EXPECT_EQ(s->border[0], 8);  // left, bottom, right, top, in texture pixels
+        EXPECT_EQ(s->border[1], 4);
+        EXPECT_EQ(s->border[2], 8);
+        EXPECT_EQ(s->border[3], 6);
+        EXPECT_EQ(s->pivot, eng::Vec2(0.5f, 0));
+    }
+    dir.Write("art/UI/bake.json", R"({"scale": 2})");
+    ASSERT_EQ(RunBaker(bake), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("data/UI/panel.png.meta")));
+}
+
 TEST_F(BakeTest, BrokenOrUnsupportedPicturesFailTheBakeAndWriteNothing) {
     dir.Write(
         "art/text.svg",
@@ -67,7 +96,10 @@ TEST_F(BakeTest, BrokenOrUnsupportedPicturesFailTheBakeAndWriteNothing) {
     dir.Write("art/garbage.svg", "not an svg at all");
     dir.Write("art/badcfg/x.svg", kDisc);
     dir.Write("art/badcfg/bake.json", R"({"scale": -1})");
-    for (const char* rel : {"text", "empty", "garbage", "badcfg/x", "does_not_exist"}) {
+    dir.Write("art/badborder/x.svg", kDisc);
+    dir.Write("art/badborder/bake.json", R"({"files": {"x.svg": {"border": [1, 2]}}})");
+    for (const char* rel :
+         {"text", "empty", "garbage", "badcfg/x", "badborder/x", "does_not_exist"}) {
         SCOPED_TRACE(rel);
         const std::string out = dir.File(std::string("data/") + rel + ".png");
         EXPECT_NE(RunBaker("--art-root " + dir.File("art") + " " +
