@@ -1,0 +1,11 @@
+#pragma once
+// Plays two particle systems, each with its own looping.
+#include "game/effects/vfx_controller_base.h"
+
+class DoubleVFXController : public VFXControllerBase {
+  public:
+    eng::Ref<eng::ParticleSystem> ps1, ps2;
+
+    void Play(eng::SceneObject* parent = nullptr, bool isLoop1 = false, bool isLoop2 = false);
+    void Stop();
+};

@@ -1,0 +1,109 @@
+#include "game/effects/ui_guide_controller.h"
+
+#include "engine/tween/tween_system.h"
+
+void UIGuideController::Awake() {
+    _cancelToken = cancelEvent.Add([this] { Cancel(); });
+}
+
+void UIGuideController::OnDestroy() {
+    cancelEvent.Remove(_cancelToken);
+    StopTweens();
+}
+
+bool UIGuideController::IsShowing() const {
+    return Owner() && Owner()->ActiveSelf() && !_cancelled;
+}
+
+void UIGuideController::StopTweens() {
+    auto& tw = eng::Tweens();
+    if (Owner()) tw.KillTweensOf(Owner());  // the delayed show or hide without a dark layer
+    if (auto* h = handRect.Get()) tw.KillTweensOf(h);
+    if (auto* d = darkImg.Get()) tw.KillTweensOf(d);
+}
+
+void UIGuideController::StartGuiding(eng::SceneObject* target, eng::Vec2 start, eng::Vec2 end,
+                                     float angle, float strokeSeconds, bool isShowDark) {
+    eng::SceneObject* guide = Owner();
+    if (!guide) return;
+    _cancelled = false;
+    guide->SetAsLastSibling();
+    eng::SceneObject* hand = handRect.Get();
+    if (target && target != guide) {
+        // Above the dark layer from now on; it stays under the guide, where it was on screen.
+        eng::Vec2 where = target->WorldPosition();
+        target->SetParent(guide);
+        target->SetWorldPosition(where);
+    }
+    if (hand) hand->SetAsLastSibling();
+
+    StopTweens();
+    if (hand && target) {
+        hand->transform.anchorMin = target->transform.anchorMin;
+        hand->transform.anchorMax = target->transform.anchorMax;
+        hand->transform.pivot = target->transform.pivot;
+    }
+    startPos = start;
+    endPos = end;
+    duration = strokeSeconds;
+    if (hand) {
+        hand->transform.localEulerAngles = {0, 0, angle};
+        hand->SetActive(false);
+    }
+
+    eng::Image* dark = darkImg.Get();
+    if (dark) {
+        dark->color = eng::Color(0, 0, 0, 0);
+        if (dark->Owner()) dark->Owner()->SetActive(isShowDark);
+    }
+    guide->SetActive(true);
+
+    auto showHand = [this] {
+        if (auto* h = handRect.Get()) h->SetActive(true);
+        MoveFromStartPos();
+    };
+    if (dark) {
+        eng::Tweens()
+            .To(
+                dark, [dark] { return dark->color.a; }, [dark](float a) { dark->SetAlpha(a); },
+                kDarkAlpha, kFadeSeconds)
+            .OnComplete(showHand);
+    } else {
+        eng::Tweens().DelayedCall(guide, kFadeSeconds, showHand);
+    }
+}
+
+void UIGuideController::MoveFromStartPos() {
+    eng::SceneObject* hand = handRect.Get();
+    if (!hand) return;
+    hand->transform.anchoredPosition = startPos;
+    eng::Tweens().AnchorPos(hand, endPos, duration).OnComplete([this] { MoveFromEndPos(); });
+}
+
+void UIGuideController::MoveFromEndPos() {
+    eng::SceneObject* hand = handRect.Get();
+    if (!hand) return;
+    hand->transform.anchoredPosition = endPos;
+    eng::Tweens().AnchorPos(hand, startPos, duration).OnComplete([this] { MoveFromStartPos(); });
+}
+
+void UIGuideController::Cancel() {
+    eng::SceneObject* guide = Owner();
+    if (!guide) return;
+    _cancelled = true;
+    StopTweens();
+    if (auto* h = handRect.Get()) h->SetActive(false);
+    eng::Ref<eng::SceneObject> guideRef(guide);
+    auto hide = [guideRef] {
+        if (auto* g = guideRef.Get()) g->SetActive(false);
+    };
+    if (eng::Image* dark = darkImg.Get()) {
+        eng::Tweens()
+            .To(
+                dark, [dark] { return dark->color.a; }, [dark](float a) { dark->SetAlpha(a); },
+                0.0f, kFadeSeconds)
+            .OnComplete(hide);
+    } else {
+        eng::Tweens().DelayedCall(guide, kFadeSeconds, hide);
+    }
+}

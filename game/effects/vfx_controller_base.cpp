@@ -1,0 +1,28 @@
+#include "game/effects/vfx_controller_base.h"
+
+void VFXControllerBase::MoveUnder(eng::SceneObject* parent) {
+    eng::SceneObject* self = Owner();
+    if (!parent || !self || parent == self) return;
+    self->SetParent(parent);
+    self->transform.localScale = {1, 1, 1};
+    self->transform.anchoredPosition = {0, 0};
+}
+
+void VFXControllerBase::SetLoop(const eng::Ref<eng::ParticleSystem>& ps, bool loop) {
+    if (auto* p = ps.Get()) p->looping = loop;
+}
+
+void VFXControllerBase::ShowAndRestart(const std::vector<eng::ParticleSystem*>& systems) {
+    if (Owner()) Owner()->SetActive(true);
+    for (auto* ps : systems) {
+        if (!ps) continue;
+        ps->Stop(true);
+        ps->Play();
+    }
+}
+
+void VFXControllerBase::StopAndHide(const std::vector<eng::ParticleSystem*>& systems) {
+    for (auto* ps : systems)
+        if (ps) ps->Stop();
+    if (Owner()) Owner()->SetActive(false);
+}
