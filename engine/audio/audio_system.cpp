@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/audio/audio_source.h"
@@ -67,6 +68,7 @@ AudioSystem::~AudioSystem() {
     if (output_ == AudioOutput::Device || output_ == AudioOutput::Silent) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
+        Mix_Quit();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -94,6 +96,8 @@ AudioOutput AudioSystem::Open() {
     }
     if (output_ != AudioOutput::None) {
         ownsSubsystem_ = true;
+        Mix_Init(MIX_INIT_OGG |
+                 MIX_INIT_MP3);  // WAV needs none; a missing decoder only fails its clips
         Mix_AllocateChannels(maxVoices_);
         log::Info(std::string("audio: ") +
                   (output_ == AudioOutput::Device ? "playing on " : "silent on ") +
@@ -157,6 +161,12 @@ void AudioSystem::Track(AudioSource* source) {
 }
 
 void AudioSystem::Record(PlayRecord r) {
+    if (logPlays) {
+        char when[32];
+        std::snprintf(when, sizeof when, "%.3f", r.time);
+        log::Info("audio: " + std::string(r.dropped ? "dropped " : "play ") + r.clip + " at " +
+                  when + " s" + (r.loop ? " (loop)" : "") + (Audible() ? "" : " (silent)"));
+    }
     played_.push_back(std::move(r));
     while (played_.size() > maxRecords) played_.pop_front();
 }

@@ -65,6 +65,7 @@ class AudioSystem final : public Service {
     const std::deque<PlayRecord>& Played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
     size_t maxRecords = 1000;  // oldest records go first
+    bool logPlays = false;     // also write each start to the log (headless runs, automation)
 
     double Now() const { return engine_.GetTime().realtimeSinceStartup; }
 

@@ -60,7 +60,10 @@ TEST_F(AudioTest, ClipsDecodeWithoutASoundCardAndKnowTheirLength) {
 TEST_F(AudioTest, AOneShotPlaysForItsLengthAndIsRecorded) {
     auto* s = NewSource("Voice", tap);
     Seconds(0.2);
+    audio.logPlays = true;
+    pvtest::LogCatcher log;
     s->Play();
+    EXPECT_TRUE(log.Has("play Sounds/Tap at 0.2", "(silent)"));
     EXPECT_TRUE(s->IsPlaying());
     Seconds(0.3);
     EXPECT_TRUE(s->IsPlaying());
