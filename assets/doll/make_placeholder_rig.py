@@ -237,8 +237,16 @@ def poses():
         sk = f"01_Pose/{p}"
         arm_pics(sk, "L", "1", "HAND_Pose01_01_L1", "HAND_Pose01_02_L1")
         arm_pics(sk, "R", "", "HAND_Pose01_01_R", "HAND_Pose01_02_R")
+    # The second body pose: the left arm bent, hand on the hip (one picture for the whole arm).
     sk = "01_Pose/02"
-    arm_pics(sk, "L", "2", "HAND_Pose02_L2", None)
+    base = "Doll/01_Pose/02"
+    line = "M105 14 L22 140 L104 226"
+    svg(f"{base}/SHOULDER_L2", 1.4, 2.4,
+        f'<path d="{line}" fill="none" stroke="{LINE}" stroke-width="48" stroke-linecap="round" stroke-linejoin="round"/>'
+        f'<path d="{line}" fill="none" stroke="{WHITE}" stroke-width="40" stroke-linecap="round" stroke-linejoin="round"/>')
+    attach(sk, "SHOULDER_L2", f"{base}/SHOULDER_L2", 1.4, 2.4, -0.35, -1.1)
+    svg(f"{base}/HAND_Pose02_L2", 0.6, 0.62, ell(30, 31, 26, 27, WHITE))
+    attach(sk, "HAND_Pose02_L2", f"{base}/HAND_Pose02_L2", 0.6, 0.62, 0.1, 0.95)
     arm_pics(sk, "R", "", "HAND_Pose02_R", None)
 
 
