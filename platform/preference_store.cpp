@@ -481,7 +481,9 @@ bool PreferenceStore::WritePending() {
         NoteFailure("cannot write to " + path_ + ": " + Describe(db_, sqlite3_errcode(db_)));
         return false;
     }
-    for (const std::string& key : dirty_) {
+    // WriteOne may refill the pending set (a file that broke under us), so walk a copy.
+    const std::vector<std::string> keys(dirty_.begin(), dirty_.end());
+    for (const std::string& key : keys) {
         if (!WriteOne(key, mirror_.at(key))) {
             if (db_) Exec(db_, "ROLLBACK");
             return false;
