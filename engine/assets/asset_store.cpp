@@ -127,6 +127,13 @@ bool ReadBytes(const std::string& file, std::string& out) {
     return !in.bad();
 }
 
+// Texture wrappers whose renderer was destroyed before they were: the renderer freed what they
+// wrap, so running their destructors would free it twice. Kept (a few bytes each) for the run.
+std::vector<Texture*>& Orphans() {
+    static auto* orphans = new std::vector<Texture*>();
+    return *orphans;
+}
+
 }  // namespace
 
 // --- AssetRequest ---
@@ -154,10 +161,7 @@ AssetStore::~AssetStore() {
     pending_.clear();
     ownedRequests_.clear();
     // Textures of a renderer that is already gone died with it: let go of them unfreed.
-    if (texRenderer_ && texRenderer_ != CurrentRenderer()) {
-        for (auto& [k, e] : entries_) e->texture.release();  // NOLINT(bugprone-unused-return-value)
-        if (dot_) dot_->texture.release();                   // NOLINT(bugprone-unused-return-value)
-    }
+    if (texRenderer_ && texRenderer_ != CurrentRenderer()) ForgetTextures(/*destroy=*/false);
     for (auto& [k, e] : entries_) {
         if (e->clip) audio_.ForgetClip(e->clip.get());
     }
@@ -267,7 +271,7 @@ AssetStore::Entry* AssetStore::Load(std::string_view path, AssetKind kind, std::
                                  static_cast<float>(e->pixels.height)};
             ReadSpriteMeta(*e);
             bySprite_[e->sprite.get()] = e.get();
-            ++untextured_;
+            texturesPending_ = true;
             if (Renderer* r = CurrentRenderer()) MakeTexture(*e, *r);
             break;
         }
@@ -344,10 +348,7 @@ void AssetStore::Free(const std::string& key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     Entry& e = *it->second;
-    if (e.sprite) {
-        bySprite_.erase(e.sprite.get());
-        if (!e.texture) --untextured_;
-    }
+    if (e.sprite) bySprite_.erase(e.sprite.get());
     if (e.clip) audio_.ForgetClip(e.clip.get());
     std::erase_if(names_, [&](const auto& n) { return n.second == key; });
     entries_.erase(it);
@@ -392,26 +393,35 @@ bool AssetStore::MakeTexture(Entry& e, Renderer& r) {
     }
     e.texture = r.CreateTexture(e.pixels);
     if (!e.texture) {
+        // Not tried again until the renderer changes: one line, not one a frame.
+        e.textureFailed = true;
         log::Warn("assets: no texture for picture '" + e.name + "'");
         return false;
     }
     e.sprite->texture = e.texture.get();
     if (&e != dot_.get()) e.pixels = Pixels{};  // the texture holds them now
-    if (&e != dot_.get() && untextured_ > 0) --untextured_;
     texRenderer_ = &r;
     return true;
 }
 
-void AssetStore::DropTextures() {
-    auto drop = [&](Entry& e) {
+void AssetStore::ForgetTextures(bool destroy) {
+    auto forget = [&](Entry& e) {
+        e.textureFailed = false;
         if (!e.texture) return;
-        e.texture.reset();
+        if (destroy)
+            e.texture.reset();
+        else
+            Orphans().push_back(e.texture.release());
         e.sprite->texture = nullptr;
-        if (&e != dot_.get()) ++untextured_;
     };
-    for (auto& [k, e] : entries_) drop(*e);
-    if (dot_) drop(*dot_);
+    for (auto& [k, e] : entries_) forget(*e);
+    if (dot_) forget(*dot_);
     texRenderer_ = nullptr;
+    texturesPending_ = true;
+}
+
+void AssetStore::DropTextures() {
+    ForgetTextures(true);
 }
 
 const Pixels* AssetStore::PixelsOf(const Sprite* sprite) const {
@@ -430,7 +440,12 @@ Texture* AssetStore::TextureFor(const Sprite* sprite, Renderer& renderer) {
         e = it->second;
     }
     if (!e) return sprite->texture;  // not ours: whatever it carries
-    if (texRenderer_ && texRenderer_ != &renderer) DropTextures();
+    if (texRenderer_ && texRenderer_ != &renderer) {
+        // The scene drawer's renderer changed (its old one is gone, and its textures with it),
+        // or someone draws with another renderer while the current one lives.
+        ForgetTextures(/*destroy=*/texRenderer_ == CurrentRenderer());
+    }
+    if (e->textureFailed) return nullptr;
     if (!MakeTexture(*e, renderer)) return nullptr;
     return e->texture.get();
 }
@@ -474,24 +489,15 @@ void AssetStore::FrameStart() {
         }
     }
     Renderer* r = CurrentRenderer();
-    if (texRenderer_ && r != texRenderer_) {
-        // The renderer was replaced; its textures were destroyed with it.
-        auto forget = [&](Entry& e) {
-            if (!e.texture) return;
-            e.texture.release();  // NOLINT(bugprone-unused-return-value)
-            e.sprite->texture = nullptr;
-            if (&e != dot_.get()) ++untextured_;
-        };
-        for (auto& [k, e] : entries_) forget(*e);
-        if (dot_) forget(*dot_);
-        texRenderer_ = nullptr;
-    }
-    if (r && untextured_ > 0) {
+    // The renderer was replaced: its textures were destroyed with it.
+    if (texRenderer_ && r != texRenderer_) ForgetTextures(/*destroy=*/false);
+    if (r && texturesPending_) {
+        texturesPending_ = false;
         for (auto& [k, e] : entries_) {
-            if (e->sprite && !e->texture) MakeTexture(*e, *r);
+            if (e->sprite && !e->texture && !e->textureFailed) MakeTexture(*e, *r);
         }
+        if (dot_ && !dot_->texture && !dot_->textureFailed) MakeTexture(*dot_, *r);
     }
-    if (r && dot_ && !dot_->texture) MakeTexture(*dot_, *r);
 
     const int64_t frame = engine_.GetTime().frameCount;
     std::vector<AssetRequest*> ready;

@@ -142,6 +142,7 @@ class AssetStore final : public Service {
         std::unique_ptr<Sprite> sprite;
         Pixels pixels;
         std::unique_ptr<Texture> texture;
+        bool textureFailed = false;  // the renderer refused it; not retried until it changes
         // Texts
         std::string text;
         // Audio
@@ -153,6 +154,7 @@ class AssetStore final : public Service {
     void Own(Entry& e);
     void Free(const std::string& key);
     bool MakeTexture(Entry& e, Renderer& r);
+    void ForgetTextures(bool destroy);  // destroy: the renderer still lives
     Renderer* CurrentRenderer() const;
     void FrameStart();
     void Complete(AssetRequest& r);
@@ -169,7 +171,7 @@ class AssetStore final : public Service {
     std::unordered_map<std::string, std::string> names_;  // kind|path as asked -> entry key
     std::unordered_set<std::string> missingWarned_;
     Renderer* texRenderer_ = nullptr;  // renderer that made the textures now held
-    size_t untextured_ = 0;            // sprites waiting for a texture
+    bool texturesPending_ = false;     // sprites may be waiting for a texture
     std::unique_ptr<Entry> dot_;
     std::vector<AssetRequest*> pending_;
     std::vector<std::unique_ptr<AssetRequest>> ownedRequests_;

@@ -197,6 +197,13 @@ TEST_F(AssetStoreTest, TexturesAreMadeOnceARendererExistsAndDroppedOnRequest) {
     store.DropTextures();
     EXPECT_EQ(early->texture, nullptr);
     EXPECT_EQ(store.TextureFor(early, *draw.GetRenderer())->width, 5);  // decoded again
+
+    // A new renderer replaces the old one (whose textures died with it): new textures follow.
+    draw.SetRenderer(eng::SdlRenderer::CreateOffscreen(32, 32));
+    Frame();
+    ASSERT_NE(early->texture, nullptr);
+    ASSERT_NE(late->texture, nullptr);
+    EXPECT_EQ(store.TextureFor(late, *draw.GetRenderer()), late->texture);
 }
 
 TEST(AssetStoreDefaults, TheBuildsDataFolderHoldsTheBakedProofPictures) {
