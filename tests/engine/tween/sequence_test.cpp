@@ -230,6 +230,28 @@ TEST_F(SequenceTest, RunningOrForeignTweensAreRefused) {
     EXPECT_EQ(started.ItemCount(), 1u);
 }
 
+TEST_F(SequenceTest, NestedLoopsAndDelaysPlayInsideTheirSlot) {
+    int xSteps = 0;
+    Sequence& s = tw.CreateSequence();
+    s.Append(X(100, 0.5f).SetLoops(2, LoopType::Yoyo).OnStepComplete([&] { ++xSteps; }))  // 0 .. 1
+        .Append(Y(10, 0.5f).SetDelay(0.5f));                                              // 1 .. 2
+    s.SetDelay(0.25f);
+    eng::TweenHandle h = s;
+    EXPECT_FLOAT_EQ(s.Duration(), 2);
+    Frames(4);  // 1.0 s: 0.75 s into the timeline, backwards in the yoyo
+    EXPECT_FLOAT_EQ(x, 50);
+    EXPECT_EQ(xSteps, 1);
+    Frames(2);  // 1.25 s into the timeline: x back home, y still in its delay
+    EXPECT_FLOAT_EQ(x, 0);
+    EXPECT_EQ(xSteps, 2);
+    EXPECT_FLOAT_EQ(y, 0);
+    Frames(2);
+    EXPECT_FLOAT_EQ(y, 5);
+    Frames(2);
+    EXPECT_FLOAT_EQ(y, 10);
+    EXPECT_FALSE(tw.IsActive(h));
+}
+
 TEST_F(SequenceTest, EmptySequenceCompletesAtOnce) {
     int completes = 0;
     tw.CreateSequence().OnComplete([&] { ++completes; });
