@@ -1,6 +1,7 @@
 #include "engine/skeleton/animation_state.h"
 
 #include <cmath>
+#include <exception>
 
 #include "engine/core/log.h"
 #include "engine/skeleton/skeleton.h"
@@ -87,7 +88,11 @@ void AnimationState::Update(float dt) {
     // Handlers may set animations (which changes tracks_, not the queue copy) or queue more.
     for (size_t i = 0; i < queue_.size(); ++i) {
         TrackEntry e = queue_[i];
-        onComplete.Raise(e);
+        try {
+            onComplete.Raise(e);
+        } catch (const std::exception& ex) {  // one bad handler must not stop the doll
+            log::Error(std::string("animation state: completion handler failed: ") + ex.what());
+        }
     }
     queue_.clear();
     draining_ = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,21 @@ TEST_F(TrackTest, EventsArriveAfterEveryTrackAdvancedInTrackOrder) {
     EXPECT_FLOAT_EQ(track1TimeSeen[0], 1.25f);
     EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "Idle");
     EXPECT_FLOAT_EQ(state.GetCurrent(0)->time, 0);
+}
+
+TEST_F(TrackTest, AThrowingHandlerIsLoggedAndLaterEventsStillArrive) {
+    state.SetAnimation(0, "Wave", false);
+    state.SetAnimation(1, "Wave", false);
+    state.onComplete.Add([](const eng::TrackEntry& e) {
+        if (e.trackIndex == 0) throw std::runtime_error("boom");
+    });
+    Record();
+    state.Update(1);
+    EXPECT_EQ(events, std::vector<std::string>{"1:Wave"});  // track 0's raise stopped at the throw
+    state.SetAnimation(0, "Wave", false);
+    state.SetAnimation(1, "Wave", false);
+    state.Update(1);
+    EXPECT_EQ(events.size(), 2u);
 }
 
 TEST_F(TrackTest, UnknownNamesAndClearingLeaveTracksSafe) {

@@ -94,4 +94,15 @@ TEST_F(SkeletonDrawTest, LaterSlotsDrawOverEarlierOnesAndAnimationMovesThem) {
     EXPECT_GT(b.h, 0);
 }
 
+TEST_F(SkeletonDrawTest, DrawsIntoARenderTargetLikeOntoTheScreen) {
+    std::unique_ptr<eng::Texture> target = renderer->CreateRenderTarget(200, 200);
+    ASSERT_TRUE(target);
+    renderer->SetRenderTarget(target.get());
+    eng::Pixels shot = Draw();  // target logical space: its pixels, origin at the centre
+    renderer->SetRenderTarget(nullptr);
+    ASSERT_EQ(shot.width, 200);
+    ExpectNear(At(shot, 0, 20), eng::Color::FromBytes(0xff, 0x80, 0x40));
+    ExpectNear(At(shot, 0, 5), eng::Color::Black());
+}
+
 }  // namespace

@@ -177,4 +177,30 @@ TEST_F(RigDraw, EveryPictureIsBakedAndTwoOutfitsDrawDifferently) {
     EXPECT_NEAR(bounds.y + bounds.h, 11.5, 1.0);
 }
 
+TEST_F(RigDraw, PosesMoveTheArmsAndSwitchTheHands) {
+    Dress({"01_Pose/01", "02_Hair/PonyTail01", "05_Eyes/WinkEyes01", "08_Shirt/StripeTee01",
+           "10_Skirt/TuTu01"},
+          "doll_idle.png");
+    eng::Skeleton& sk = anim->GetSkeleton();
+    EXPECT_NE(sk.FindSlot("HAND_Pose01_01_R")->attachment, nullptr);
+    EXPECT_EQ(sk.FindSlot("HAND_Anim01_R")->attachment, nullptr);
+    anim->GetAnimationState().SetAnimation(0, "Pose1", false);
+    for (int i = 0; i < 40; ++i) {
+        clock.Advance(1.0 / 60);
+        engine.Tick();
+    }
+    eng::image::SavePNG(engine.GetService<eng::DrawSystem>().Capture(),
+                        std::string(PV_TEST_BIN_DIR) + "/doll_pose1.png");
+    // The wave: the right hand above the neck, the open hand shown instead of the resting one.
+    EXPECT_GT(sk.FindBone("hand_R")->world.ty, sk.FindBone("neck")->world.ty);
+    EXPECT_NE(sk.FindSlot("HAND_Anim01_R")->attachment, nullptr);
+    EXPECT_EQ(sk.FindSlot("HAND_Pose01_01_R")->attachment, nullptr);
+    // Back to idle: the resting hand again.
+    anim->GetAnimationState().SetAnimation(0, "Idle", true);
+    clock.Advance(1.0 / 60);
+    engine.Tick();
+    EXPECT_NE(sk.FindSlot("HAND_Pose01_01_R")->attachment, nullptr);
+    EXPECT_EQ(sk.FindSlot("HAND_Anim01_R")->attachment, nullptr);
+}
+
 }  // namespace
