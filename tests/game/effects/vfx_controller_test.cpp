@@ -95,8 +95,9 @@ TEST_F(VFXTest, PlayMovesUnderTheParentSetsLoopsRestartsAndStopHides) {
         EXPECT_EQ(obj->transform.anchoredPosition, eng::Vec2(300, 400));
         EXPECT_TRUE(obj->ActiveSelf());
         EXPECT_TRUE(ps[0]->looping);
-        if (p.systems >= 2)
+        if (p.systems >= 2) {
             EXPECT_EQ(ps[1]->looping, std::string(p.name) == "List");  // its own flag
+        }
         for (auto* s : ps) EXPECT_TRUE(s->IsPlaying());
         for (int i = 0; i < 30; ++i) Frame();
         EXPECT_GT(ps[0]->Time(), 0.4f);
