@@ -15,8 +15,8 @@ const std::string kEmpty;
 PrefabRegistry::PrefabRegistry(Engine& engine)
     : engine_(engine), assets_(engine.GetService<AssetStore>()) {}
 
-void PrefabRegistry::Register(std::string reference, PrefabBuilder builder) {
-    builders_[std::move(reference)] = std::move(builder);
+void PrefabRegistry::Register(std::string reference, PrefabBuilder builder, bool ownsAssets) {
+    builders_[std::move(reference)] = Entry{std::move(builder), ownsAssets};
 }
 
 bool PrefabRegistry::Has(std::string_view reference) const {
@@ -46,22 +46,25 @@ PrefabHandle PrefabRegistry::Instantiate(std::string_view reference, SceneObject
         }
     };
 
-    rec.owner = assets_.NewOwner();
-    assets_.PushOwner(rec.owner);
+    const bool owns = it->second.ownsAssets;
+    if (owns) {
+        rec.owner = assets_.NewOwner();
+        assets_.PushOwner(rec.owner);
+    }
     SceneObject* root = nullptr;
     std::string error;
     try {
-        root = it->second(under);
+        root = it->second.build(under);
     } catch (const std::exception& ex) {
         error = std::string("the builder failed: ") + ex.what();
     }
-    assets_.PopOwner();
+    if (owns) assets_.PopOwner();
     if (error.empty() && !root) error = "the builder made nothing";
     if (error.empty() && root->Parent() != &under)
         error = "the builder's root is not a child of the parent";
     if (!error.empty()) {
         cleanUp();
-        assets_.ReleaseOwner(rec.owner);
+        if (rec.owner) assets_.ReleaseOwner(rec.owner);
         rec.owner = 0;
         return fail(error);
     }

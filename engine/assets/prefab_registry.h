@@ -11,8 +11,11 @@
 //   if (prefabs.Succeeded(h)) use(prefabs.Instance(h));
 //   prefabs.Release(h);   // destroys the instance (end of frame) and lets go of its assets
 //
-// Instantiate builds at once, in the calling frame. Assets that the builder loads from the
-// AssetStore are owned by the instance as well; a release frees those nothing else holds. An
+// Instantiate builds at once, in the calling frame. A prefab registered with `ownsAssets` owns
+// what its build loads from the AssetStore (the builder and the Awake/OnEnable it causes): its
+// release frees, a frame later, those nothing else holds. Only use it for trees whose pictures
+// nobody keeps beyond the instance (a long-lived manager that loads a picture during the build
+// would be left holding a freed one). Without it, loads stay cached as direct loads do. An
 // unknown reference, a builder that throws or returns nothing, or a root that is not a child of
 // the parent gives a failed handle with a log line; whatever the builder made is destroyed.
 #include <cstdint>
@@ -41,7 +44,8 @@ class PrefabRegistry final : public Service {
   public:
     explicit PrefabRegistry(Engine& engine);
 
-    void Register(std::string reference, PrefabBuilder builder);  // replaces an earlier one
+    // Replaces an earlier one of the same reference.
+    void Register(std::string reference, PrefabBuilder builder, bool ownsAssets = false);
     bool Has(std::string_view reference) const;
 
     // Null parent: the scene root. The handle stays readable (also when failed) until released.
@@ -70,7 +74,11 @@ class PrefabRegistry final : public Service {
     };
     Engine& engine_;
     AssetStore& assets_;
-    std::unordered_map<std::string, PrefabBuilder> builders_;
+    struct Entry {
+        PrefabBuilder build;
+        bool ownsAssets = false;
+    };
+    std::unordered_map<std::string, Entry> builders_;
     std::unordered_map<uint64_t, Record> records_;
     uint64_t lastId_ = 0;
 };

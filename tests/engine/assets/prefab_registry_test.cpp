@@ -23,13 +23,15 @@ class PrefabTest : public ::testing::Test {
         dir.WritePicture("Icons/star.png", 4, 4, 255, 255, 0);
         dir.WritePicture("Icons/shared.png", 4, 4, 0, 255, 255);
         layer = engine.CreateObject("ScreenLayer");
-        prefabs.Register("Screens/Home", [this](SceneObject& parent) {
+        auto home = [this](SceneObject& parent) {
             auto* root = parent.CreateChild("HomeScreen");
             root->CreateChild("BattleBtn");
             builtIcon = assets.LoadSprite("Icons/star");
             assets.LoadSprite("Icons/shared");
             return root;
-        });
+        };
+        prefabs.Register("Screens/Home", home, /*ownsAssets=*/true);
+        prefabs.Register("Screens/Keeps", home);
     }
     void Frame() {
         clock.Advance(1.0 / 60);
@@ -79,6 +81,16 @@ TEST_F(PrefabTest, ReleaseDestroysTheInstanceAndFreesAssetsNothingElseHolds) {
     EXPECT_TRUE(assets.IsLoaded("Icons/shared", AssetKind::Sprite));
 }
 
+TEST_F(PrefabTest, WithoutOwningItsAssetsAReleaseLeavesThemCached) {
+    eng::PrefabHandle h = prefabs.Instantiate("Screens/Keeps", layer);
+    ASSERT_TRUE(prefabs.Succeeded(h));
+    prefabs.Release(h);
+    Frame();
+    Frame();
+    EXPECT_EQ(layer->ChildCount(), 0u);
+    EXPECT_TRUE(assets.IsLoaded("Icons/star", AssetKind::Sprite));
+}
+
 TEST_F(PrefabTest, AnAssetSharedByTwoInstancesLivesUntilTheLastIsReleased) {
     eng::PrefabHandle a = prefabs.Instantiate("Screens/Home", layer);
     eng::PrefabHandle b = prefabs.Instantiate("Screens/Home", layer);
@@ -94,11 +106,14 @@ TEST_F(PrefabTest, AnAssetSharedByTwoInstancesLivesUntilTheLastIsReleased) {
 
 TEST_F(PrefabTest, FailedBuildsGiveAFailedHandleAndLeaveNothingBehind) {
     SceneObject* elsewhere = engine.CreateObject("Elsewhere");
-    prefabs.Register("Broken/Throws", [this](SceneObject& parent) -> SceneObject* {
-        parent.CreateChild("HalfBuilt");
-        assets.LoadSprite("Icons/star");
-        throw std::runtime_error("authoring mistake");
-    });
+    prefabs.Register(
+        "Broken/Throws",
+        [this](SceneObject& parent) -> SceneObject* {
+            parent.CreateChild("HalfBuilt");
+            assets.LoadSprite("Icons/star");
+            throw std::runtime_error("authoring mistake");
+        },
+        /*ownsAssets=*/true);
     prefabs.Register("Broken/Nothing", [](SceneObject&) -> SceneObject* { return nullptr; });
     prefabs.Register("Broken/WrongParent",
                      [elsewhere](SceneObject&) { return elsewhere->CreateChild("Stray"); });
