@@ -20,10 +20,11 @@
 // that stays missing is logged on its first miss only).
 //
 // Lifetime: loaded assets stay cached until released. Release(path) frees at once, so the
-// caller must be sure nothing still draws or plays it. Assets loaded while a prefab builds are
-// owned by that instance too (see PrefabRegistry) and freed, a frame after its release, when no
-// owner is left. Textures are made through the DrawSystem's renderer when there is one (at load,
-// or at the start of the first frame that has a renderer); decoding needs no renderer.
+// caller must be sure nothing still draws or plays it. Assets loaded while a prefab that owns
+// its assets builds are held by that instance instead (see PrefabRegistry) and freed a frame
+// after its release, when no other holder is left. Textures are made through the DrawSystem's
+// renderer when there is one (at load, or at the start of the first frame that has a renderer);
+// decoding needs no renderer.
 #include <cstdint>
 #include <functional>
 #include <memory>
