@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -81,7 +82,18 @@ void SceneObject::CollectComponents(std::vector<Ref<Component>>& out, bool activ
 void SceneObject::PropagateActivation(bool nowActive) {
     Engine* e = Engine::Current();
     if (!e) return;
-    std::vector<Ref<Component>> comps;
+    // Scratch lists reused from call to call, so that toggling pooled objects (list rows)
+    // allocates nothing once warm; a deque because hooks below may activate objects again.
+    static std::deque<std::vector<Ref<Component>>> scratch;
+    static size_t depth = 0;
+    if (scratch.size() <= depth) scratch.emplace_back();
+    std::vector<Ref<Component>>& comps = scratch[depth];
+    comps.clear();
+    struct Depth {
+        size_t& d;
+        explicit Depth(size_t& v) : d(++v) {}
+        ~Depth() { --d; }
+    } guard(depth);
     CollectComponents(comps, nowActive);
     for (auto& r : comps) {
         Component* c = r.Get();

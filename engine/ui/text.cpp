@@ -17,7 +17,9 @@ struct Text::Cache {
     Params params;
     std::string text, font;
     std::unique_ptr<Texture> texture;
-    Vec2 logicalSize;  // size of the picture in logical pixels
+    Vec2 logicalSize;                // size of the picture in logical pixels
+    std::vector<std::string> lines;  // scratch of the layout, kept to spare allocations
+    Pixels pic;                      // scratch of the picture
     float pixelScale = 1;
 };
 
@@ -123,7 +125,7 @@ void Text::Rebuild(DrawContext& ctx, const Params& params) {
     cache_->params = params;
     cache_->text = text;
     cache_->font = font;
-    cache_->texture.reset();
+    std::unique_ptr<Texture> old = std::move(cache_->texture);  // reused when the size matches
     cache_->logicalSize = {};
     ++renderCount_;
     std::string display = DisplayText();
@@ -132,7 +134,7 @@ void Text::Rebuild(DrawContext& ctx, const Params& params) {
     const float ps = ctx.pixelScale > 0 ? ctx.pixelScale : 1;
     const float maxW = wrap ? ctx.rect.w * ps : 0;
     const float maxH = ctx.rect.h * ps;
-    std::vector<std::string> lines;
+    std::vector<std::string>& lines = cache_->lines;
     float bw = 0, bh = 0;
     int size = fontSize;
     if (bestFit) {
@@ -158,7 +160,7 @@ void Text::Rebuild(DrawContext& ctx, const Params& params) {
     TTF_Font* f = Fonts() ? Fonts()->Get(font, px) : nullptr;
     if (!f || bw <= 0 || bh <= 0) return;
 
-    Pixels pic;
+    Pixels& pic = cache_->pic;
     pic.width = static_cast<int>(std::ceil(bw));
     pic.height = static_cast<int>(std::ceil(bh));
     pic.rgba.assign(static_cast<size_t>(pic.width) * pic.height * 4, 0);
@@ -194,7 +196,12 @@ void Text::Rebuild(DrawContext& ctx, const Params& params) {
         SDL_UnlockSurface(c);
         SDL_FreeSurface(c);
     }
-    cache_->texture = ctx.renderer.CreateTexture(pic);
+    if (old && old->width == pic.width && old->height == pic.height &&
+        ctx.renderer.UpdateTexture(*old, pic)) {
+        cache_->texture = std::move(old);
+    } else {
+        cache_->texture = ctx.renderer.CreateTexture(pic);
+    }
     cache_->logicalSize = {pic.width / ps, pic.height / ps};
     cache_->pixelScale = ps;
 }
