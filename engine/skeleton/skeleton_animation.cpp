@@ -46,7 +46,13 @@ void SkeletonAnimation::Update() {
     Engine* e = Engine::Current();
     float dt = 0;
     if (e) dt = useRealTime ? e->GetTime().unscaledDeltaTime : e->GetTime().deltaTime;
-    Advance(dt);
+    state_->Update(dt);  // time and completion events now; the pose in LateUpdate
+}
+
+void SkeletonAnimation::LateUpdate() {
+    // Posed after every Update and routine of the frame, so an outfit rebuilt or an animation
+    // set this frame is drawn with its keyed attachments already applied.
+    Refresh();
 }
 
 void SkeletonAnimation::Draw(DrawContext& ctx) {

@@ -1,7 +1,8 @@
 #pragma once
 // The component that shows a skeleton on a scene object: one Skeleton and one AnimationState
-// per object over shared SkeletonData. Each frame (Update) it advances the animation state by
-// scaled game time, poses the skeleton and updates the bones; Draw sends one quad per visible
+// per object over shared SkeletonData. Each frame it advances the animation state by scaled game
+// time (Update: completion events fire here), then poses the skeleton and updates the bones
+// (LateUpdate); Draw sends one quad per visible
 // slot through the renderer, back to front, with skeleton colour x slot colour x attachment
 // colour multiplied into the picture.
 //
@@ -47,6 +48,7 @@ class SkeletonAnimation : public Graphic {
     void Refresh();
 
     void Update() override;
+    void LateUpdate() override;
     void Draw(DrawContext& ctx) override;
     // Bounds of what is drawn now, in the object's local units (empty rect when nothing shows).
     Rect LocalBounds() const;

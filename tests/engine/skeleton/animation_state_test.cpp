@@ -182,4 +182,28 @@ TEST(SkeletonAnimationComponent, AdvancesWithScaledGameTimeEachFrame) {
     EXPECT_EQ(done, 0);
 }
 
+// Resets the doll's slots every frame, as an outfit rebuild does.
+class SetupPoseEveryUpdate : public eng::Component {
+  public:
+    eng::SkeletonAnimation* anim = nullptr;
+    void Update() override { anim->GetSkeleton().SetSlotsToSetupPose(); }
+};
+
+TEST(SkeletonAnimationComponent, PoseIsAppliedAfterEveryUpdateOfTheFrame) {
+    auto data = skeleton_test::LoadFixture();
+    eng::ManualClock clock;
+    eng::Engine engine(&clock);
+    auto* obj = engine.CreateObject("Doll");
+    auto* anim = obj->AddComponent<eng::SkeletonAnimation>();
+    anim->SetData(data.get());
+    anim->GetSkeleton().SetSkin("08_Shirt/Tee01");
+    obj->AddComponent<SetupPoseEveryUpdate>()->anim = anim;  // updates after the skeleton
+    anim->GetAnimationState().SetAnimation(0, "Wave", false);
+    for (int i = 0; i < 36; ++i) {  // 0.6 s: the shirt is keyed off from 0.5 to 0.75 s
+        clock.Advance(1.0 / 60);
+        engine.Tick();
+    }
+    EXPECT_EQ(anim->GetSkeleton().FindSlot("SHIRT")->attachment, nullptr);
+}
+
 }  // namespace
