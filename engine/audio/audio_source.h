@@ -24,7 +24,7 @@ class AudioSource : public Component {
 
     AudioClip* clip = nullptr;  // borrowed from the asset store
     bool loop = false;
-    float volume = 1;  // 0..1
+    float volume = 1;  // 0..1; a change while playing applies from the next frame
 
     void Play() { PlayDelayed(0); }
     void PlayDelayed(float seconds);  // <= 0 starts at once
@@ -46,6 +46,7 @@ class AudioSource : public Component {
     double pausedPos_ = 0;  // Paused: position, seconds
     bool pausedWaiting_ = false;
     int voice_ = -1;
+    float appliedVolume_ = -1;  // volume * master last given to the mixer
     const AudioClip* playingClip_ = nullptr;
 };
 

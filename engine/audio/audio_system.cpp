@@ -153,6 +153,13 @@ int AudioSystem::BusyVoices() const {
     return static_cast<int>(std::count(voiceBusy_.begin(), voiceBusy_.end(), 1));
 }
 
+float AudioSystem::VoiceVolume(const AudioSource& s) const {
+    if (s.voice_ < 0) return 0;
+    if (output_ == AudioOutput::None || output_ == AudioOutput::Closed)
+        return std::clamp(s.appliedVolume_, 0.f, 1.f);
+    return static_cast<float>(Mix_Volume(s.voice_, -1)) / MIX_MAX_VOLUME;
+}
+
 void AudioSystem::Track(AudioSource* source) {
     for (auto& r : sources_) {
         if (r.Get() == source) return;
@@ -182,6 +189,7 @@ bool AudioSystem::StartVoice(AudioSource& s) {
     const int voice = static_cast<int>(it - voiceBusy_.begin());
     *it = 1;
     s.voice_ = voice;
+    s.appliedVolume_ = s.volume * masterVolume;
     if (s.clip && s.clip->chunk && output_ != AudioOutput::None) {
         Mix_Volume(voice, static_cast<int>(std::lround(
                               std::clamp(s.volume * masterVolume, 0.f, 1.f) * MIX_MAX_VOLUME)));
@@ -209,6 +217,7 @@ void AudioSystem::PauseVoice(AudioSource& s, bool paused) {
 }
 
 void AudioSystem::ApplyVolume(AudioSource& s) {
+    s.appliedVolume_ = s.volume * masterVolume;
     if (s.voice_ < 0 || output_ == AudioOutput::None || output_ == AudioOutput::Closed) return;
     Mix_Volume(s.voice_, static_cast<int>(std::lround(
                              std::clamp(s.volume * masterVolume, 0.f, 1.f) * MIX_MAX_VOLUME)));
@@ -227,7 +236,10 @@ void AudioSystem::Step() {
                 s->state_ = St::Stopped;
                 s->playingClip_ = nullptr;
             }
-        } else if (s->state_ == St::Playing && !s->loop) {
+        } else if (s->state_ == St::Playing && s->appliedVolume_ != s->volume * masterVolume) {
+            ApplyVolume(*s);  // volume changed while playing (fades)
+        }
+        if (s->state_ == St::Playing && !s->loop) {
             const float len = s->playingClip_ ? s->playingClip_->length : 0;
             if (now - s->startAt_ >= len) {
                 StopVoice(*s);

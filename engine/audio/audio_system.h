@@ -59,6 +59,8 @@ class AudioSystem final : public Service {
     int MaxVoices() const { return maxVoices_; }
     void SetMaxVoices(int n);
     int BusyVoices() const;
+    // The volume (0..1) the mixer plays a source's voice at; 0 when it has no voice.
+    float VoiceVolume(const AudioSource& source) const;
 
     float masterVolume = 1;  // 0..1, multiplies every source (applied at the next start/frame)
 

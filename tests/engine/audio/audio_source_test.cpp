@@ -91,6 +91,23 @@ TEST_F(AudioTest, ALoopPlaysUntilStopped) {
     EXPECT_TRUE(audio.Played()[0].loop);
 }
 
+TEST_F(AudioTest, VolumeChangesReachTheVoiceWhilePlaying) {
+    auto* s = NewSource("Music", bgm);
+    s->loop = true;
+    s->volume = 0.5f;
+    s->Play();
+    EXPECT_NEAR(audio.VoiceVolume(*s), 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(audio.Played().back().volume, 0.5f);
+    s->volume = 0.25f;  // a fade, say
+    Seconds(0.01);
+    EXPECT_NEAR(audio.VoiceVolume(*s), 0.25f, 0.01f);
+    audio.masterVolume = 0.5f;
+    Seconds(0.01);
+    EXPECT_NEAR(audio.VoiceVolume(*s), 0.125f, 0.01f);
+    s->Stop();
+    EXPECT_EQ(audio.VoiceVolume(*s), 0);
+}
+
 TEST_F(AudioTest, ADelayedStartCountsAsPlayingAndSoundsLater) {
     auto* s = NewSource("Later", tap);
     s->PlayDelayed(1.0f);
