@@ -9,8 +9,9 @@
 //
 // One cycle lasts `duration` seconds: `rateOverTime` particles a second plus the bursts at their
 // times. A looping system starts the next cycle; otherwise it stops emitting. The random draws
-// come from `seed`, so two runs with the same seed and the same frame times give the same
-// particles. Time is scaled game time unless `useUnscaledTime`.
+// come from `seed` and start again at every Play, so each play of an effect looks the same and
+// tests can count particles exactly. Time is scaled game time unless `useUnscaledTime`. With
+// `playOnAwake` the system plays each time it is enabled; disabling it clears its particles.
 #include <cstdint>
 #include <vector>
 
