@@ -2,9 +2,9 @@
 // layers choose the camera; world units are 100 logical pixels; a camera can draw into a target.
 #include <gtest/gtest.h>
 
+#include "../ui/ui_fixture.h"
 #include "engine/render/canvas.h"
 #include "engine/ui/image.h"
-#include "tests/engine/ui/ui_fixture.h"
 
 namespace {
 

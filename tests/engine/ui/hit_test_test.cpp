@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "ui_fixture.h"
 
 namespace {
 

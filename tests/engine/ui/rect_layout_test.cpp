@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "ui_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/recycling_list.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "ui_fixture.h"
 
 namespace {
 

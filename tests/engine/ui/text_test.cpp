@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/text.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "ui_fixture.h"
 
 namespace {
 
