@@ -179,11 +179,8 @@ bool CharacterController::SetOutfit(std::vector<std::string> slots, std::string_
 }
 
 void CharacterController::SetSlot(int slot, std::string value) {
-    if (slot < 0) return;
-    if (slot >= static_cast<int>(combinedSkins.size())) {
-        if (slot >= kRandomOutfitSlots) return;
-        combinedSkins.resize(std::max<size_t>(slot + 1, kOutfitSlots), kDefault);
-    }
+    // Loaded outfits have at least kOutfitSlots slots; anything past the end is not an outfit slot.
+    if (slot < 0 || slot >= static_cast<int>(combinedSkins.size())) return;
     combinedSkins[slot] = std::move(value);
 }
 
@@ -302,7 +299,7 @@ void CharacterController::ChangeItemProcess(const ItemData& item) {
 void CharacterController::AddItem(const std::string& itemName) {
     Guard("AddItem", [&] {
         std::optional<int> number = CategoryNumberOfSkin(itemName);
-        if (!number || *number < 1 || *number > kRandomOutfitSlots) {
+        if (!number || *number < 1 || *number > static_cast<int>(combinedSkins.size())) {
             eng::log::Warn("Doll: no outfit slot for " + itemName);
             return;
         }
@@ -375,7 +372,7 @@ void CharacterController::ProcessRemoveItem(const ItemData& itemData) {
                 SetSlot(HAIR_DOWN - 1, kHairDownDefault);
         } else {
             std::optional<int> n = CategoryNumberOf(itemData.categoryName);
-            if (!n || *n < 1 || *n > kRandomOutfitSlots) {
+            if (!n || *n < 1 || *n > static_cast<int>(combinedSkins.size())) {
                 eng::log::Warn("Doll: no outfit slot for " + itemData.GetSkinName());
                 return;
             }

@@ -312,6 +312,12 @@ TEST_F(DollTest, SaveReloadResetAndStartWithTheStoredOutfit) {
     w->Frame();
     EXPECT_EQ(player->GetDataAllItem(), random);
 
+    // An outfit put on before the first frame is not replaced by the start.
+    CharacterController* early = w->AddDoll(/*isGetDataMain=*/true);
+    early->QuickSetItem(saved);
+    w->Frame();
+    EXPECT_EQ(early->GetDataAllItem(), saved);
+
     // Nothing usable stored: the default outfit.
     w->db->SetItemCharacter("02_Hair/BobCut01,default");
     player->AddItem("07_Dress/Sundress01");
@@ -347,6 +353,7 @@ TEST_F(DollTest, BadItemsAndSkinsChangeNothing) {
     doll->AddItem("default");
     doll->AddItem("Hair/BobCut01");
     doll->AddItem("99_Far/Away");
+    doll->AddItem("25_Spare/Thing");  // only random outfits have slot 24
     doll->ChangeItem(ItemData("X", "NoNumber"));
     doll->RemoveItem(ItemData("X", "NoNumber"));
     EXPECT_EQ(doll->GetDataAllItem(), before);
