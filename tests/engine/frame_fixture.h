@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
-namespace pvtest {
+namespace coretest {
 
 // One engine whose time moves only when a test calls Frame().
 class FrameTest : public ::testing::Test {
@@ -57,4 +57,4 @@ class LogCatcher {
     eng::log::Sink previous_;
 };
 
-}  // namespace pvtest
+}  // namespace coretest

@@ -45,7 +45,7 @@ struct LogHolder {
     Log log;
 };
 
-class FrameOrderTest : public LogHolder, public pvtest::FrameTest {
+class FrameOrderTest : public LogHolder, public coretest::FrameTest {
   protected:
     FrameOrderTest() {
         using eng::Phase;
@@ -142,7 +142,7 @@ TEST_F(FrameOrderTest, HookAddedWhileHooksRunDoesNotRerunOrSkipOthers) {
 }
 
 TEST_F(FrameOrderTest, RemovedHookStopsAtOnceAndFailingHookIsLogged) {
-    pvtest::LogCatcher catcher;
+    coretest::LogCatcher catcher;
     int calls = 0;
     int id = engine.AddPhaseHook(eng::Phase::Late, [&] { ++calls; });
     engine.AddPhaseHook(eng::Phase::Input, [] { throw std::runtime_error("input broke"); });

@@ -86,7 +86,7 @@ eng::Routine Ticker(int* n) {
     }
 }
 
-class IdleFrameTest : public pvtest::FrameTest {};
+class IdleFrameTest : public coretest::FrameTest {};
 
 TEST_F(IdleFrameTest, FrameOfLiveObjectsWaitingRoutinesAndTweensAllocatesNothing) {
     auto& tw = engine.GetService<eng::TweenSystem>();

@@ -35,7 +35,7 @@ struct Plain : eng::Component {};  // not cloneable
 struct OrderLog {
     std::vector<std::string> order;
 };
-class LifecycleTest : public OrderLog, public pvtest::FrameTest {};
+class LifecycleTest : public OrderLog, public coretest::FrameTest {};
 
 TEST_F(LifecycleTest, AwakeBeforeTheFirstFrameAndStartOnceAtItsBeginning) {
     auto* c = engine.CreateObject("A")->AddComponent<Counter>();
@@ -231,7 +231,7 @@ TEST_F(LifecycleTest, SiblingOrderMovesToFrontAndBack) {
 }
 
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisables) {
-    pvtest::LogCatcher log;
+    coretest::LogCatcher log;
     eng::SceneObject* shown = engine.CreateObject("Shown");
     eng::SceneObject* hidden = engine.CreateObject("Hidden");
     hidden->SetActive(false);
@@ -256,7 +256,7 @@ struct Grumpy : eng::Component {
 };
 
 TEST_F(LifecycleTest, FailingHookIsLoggedWhereverItIsCalledFrom) {
-    pvtest::LogCatcher log;
+    coretest::LogCatcher log;
     eng::SceneObject* o = engine.CreateObject("A");
     auto* g = o->AddComponent<Grumpy>();
     EXPECT_TRUE(log.Has("awake broke"));

@@ -21,7 +21,7 @@ eng::Routine CountFrames(int* n) {
     }
 }
 
-class RoutineTest : public pvtest::FrameTest {
+class RoutineTest : public coretest::FrameTest {
   protected:
     Holder* MakeOwner(const char* name = "Owner") {
         return engine.CreateObject(name)->AddComponent<Holder>();
@@ -86,7 +86,7 @@ TEST_F(RoutineTest, DisabledOwnersRoutinesDieAndDoNotComeBack) {
 }
 
 TEST_F(RoutineTest, InactiveComponentCannotStartARoutine) {
-    pvtest::LogCatcher log;
+    coretest::LogCatcher log;
     auto* o = MakeOwner();
     o->Owner()->SetActive(false);
     int n = 0;
@@ -131,7 +131,7 @@ TEST_F(RoutineTest, RoutineMayStopItselfOrItsNeighbour) {
 }
 
 TEST_F(RoutineTest, ExceptionIsLoggedAndOtherRoutinesGoOn) {
-    pvtest::LogCatcher log;
+    coretest::LogCatcher log;
     auto* o = MakeOwner();
     int n = 0;
     auto failing = [&]() -> eng::Routine {

@@ -67,7 +67,7 @@ TEST(CatmullRomPath, DegeneratePathsDoNotBreak) {
     EXPECT_EQ(still.Evaluate(0.5f), Vec3(1, 1, 1));
 }
 
-class PathTweenTest : public pvtest::FrameTest {
+class PathTweenTest : public coretest::FrameTest {
   protected:
     eng::TweenSystem& tw = engine.GetService<eng::TweenSystem>();
 };
@@ -93,7 +93,7 @@ TEST_F(PathTweenTest, MovesTheObjectAlongThePathInWorldSpace) {
 }
 
 TEST_F(PathTweenTest, LocalSpacePathAndEmptyPath) {
-    pvtest::LogCatcher log;
+    coretest::LogCatcher log;
     eng::SceneObject* parent = engine.CreateObject("Stage");
     parent->transform.anchoredPosition = {500, 300};
     eng::SceneObject* a = parent->CreateChild("A");

@@ -16,7 +16,7 @@ using eng::LoopType;
 using eng::Sequence;
 using eng::Tween;
 
-class SequenceTest : public pvtest::FrameTest {
+class SequenceTest : public coretest::FrameTest {
   protected:
     SequenceTest() { time().maximumDeltaTime = 1.0f; }  // some cases take one long frame
     eng::TweenSystem& tw = engine.GetService<eng::TweenSystem>();
@@ -215,7 +215,7 @@ TEST_F(SequenceTest, SequencesNest) {
 }
 
 TEST_F(SequenceTest, RunningOrForeignTweensAreRefused) {
-    pvtest::LogCatcher log;
+    coretest::LogCatcher log;
     Tween& running = X(100, 1.0f);
     Frame();
     Sequence& s = tw.CreateSequence();

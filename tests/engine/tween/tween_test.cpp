@@ -31,7 +31,7 @@ struct Fader : eng::Component {
     }
 };
 
-class TweenTest : public pvtest::FrameTest {
+class TweenTest : public coretest::FrameTest {
   protected:
     eng::TweenSystem& tw = engine.GetService<eng::TweenSystem>();
 
@@ -81,7 +81,7 @@ TEST_F(TweenTest, DefaultEasingIsOutQuad) {
 
 TEST_F(TweenTest, EasingCanBeSetByName) {
     float v = 0;
-    pvtest::LogCatcher log;
+    coretest::LogCatcher log;
     Tween& t = FloatTween(v, 100, 1.0f).SetEase("in-quad");
     EXPECT_EQ(t.GetEase(), Ease::InQuad);
     t.SetEase("wobbly");
@@ -395,7 +395,7 @@ TEST_F(TweenTest, ZeroDurationTweenLandsOnItsEndAtTheNextUpdate) {
 }
 
 TEST_F(TweenTest, FailingCallbackIsLoggedAndOtherTweensGoOn) {
-    pvtest::LogCatcher log;
+    coretest::LogCatcher log;
     float a = 0, b = 0;
     int laterCompletes = 0;
     FloatTween(a, 1, 0.25f)

@@ -24,7 +24,7 @@ struct Starter : eng::Component {
     }
 };
 
-class DelayActionsTest : public pvtest::FrameTest {
+class DelayActionsTest : public coretest::FrameTest {
   protected:
     DelayActionsTest() {
         owner = engine.CreateObject("UIManager")->AddComponent<Starter>();
@@ -84,7 +84,7 @@ TEST_F(DelayActionsTest, TimedActionUsesRealTimeEvenWhenTheGameIsStopped) {
 }
 
 TEST_F(DelayActionsTest, FailingActionIsDroppedSilentlyAndLaterOnesRun) {
-    pvtest::LogCatcher log;
+    coretest::LogCatcher log;
     std::vector<int> ran;
     DelayActions::Start(*owner, 1, [] { throw std::runtime_error("boom"); });
     DelayActions::Start(*owner, 1, [&] { ran.push_back(1); });
@@ -141,7 +141,7 @@ TEST_F(DelayActionsTest, ScaledCallbackIsFrozenWhileTheTimeScaleIsZero) {
 }
 
 TEST_F(DelayActionsTest, ScaledCallbackCanBeStoppedAndItsFailureIsLogged) {
-    pvtest::LogCatcher log;
+    coretest::LogCatcher log;
     bool fired = false;
     eng::RoutineHandle h =
         owner->StartRoutine(Extensions::DelayCallBackByTime([&] { fired = true; }, 0.5f));

@@ -5,7 +5,7 @@
 #include "../../engine/frame_fixture.h"
 #include "engine/core/scene_object.h"
 
-namespace probes {
+namespace app_probes {
 
 struct ScreenManager : QSingleton<ScreenManager> {
     int awakes = 0;
@@ -19,13 +19,13 @@ struct AdService : QF_Singleton<AdService> {};
 
 struct LazyHelper : Singleton<LazyHelper> {};
 
-}  // namespace probes
+}  // namespace app_probes
 
 namespace {
 
-using probes::AdService;
-using probes::LazyHelper;
-using probes::ScreenManager;
+using app_probes::AdService;
+using app_probes::LazyHelper;
+using app_probes::ScreenManager;
 
 int CountNamed(eng::Engine& e, const std::string& name) {
     int n = 0;
@@ -33,7 +33,7 @@ int CountNamed(eng::Engine& e, const std::string& name) {
     return n;
 }
 
-class SingletonTest : public pvtest::FrameTest {};
+class SingletonTest : public coretest::FrameTest {};
 
 TEST_F(SingletonTest, FirstCreatedManagerWinsAndTheSecondIsLeftAlive) {
     auto* first = engine.CreateObject("UI")->AddComponent<ScreenManager>();
@@ -120,7 +120,7 @@ TEST(SingletonRuns, QFSingletonOpensAgainInTheNextRun) {
 TEST_F(SingletonTest, LazySingletonMakesItsOwnObjectWithTheFullTypeName) {
     LazyHelper* h = LazyHelper::Instance();
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->Owner()->Name(), "_SingleBehaviour_<probes.LazyHelper>");
+    EXPECT_EQ(h->Owner()->Name(), "_SingleBehaviour_<app_probes.LazyHelper>");
     EXPECT_EQ(LazyHelper::Instance(), h);
     eng::Ref<LazyHelper> old = h;
     h->Owner()->Destroy();
@@ -129,12 +129,12 @@ TEST_F(SingletonTest, LazySingletonMakesItsOwnObjectWithTheFullTypeName) {
     LazyHelper* again = LazyHelper::Instance();  // no quit flag: it is made anew
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(eng::Ref<LazyHelper>(again) == old);
-    EXPECT_EQ(again->Owner()->Name(), "_SingleBehaviour_<probes.LazyHelper>");
+    EXPECT_EQ(again->Owner()->Name(), "_SingleBehaviour_<app_probes.LazyHelper>");
 }
 
 TEST(TypeName, BareDropsNamespacesAndFullUsesDots) {
-    EXPECT_EQ(pellavine::TypeNameOf(typeid(probes::AdService), true), "AdService");
-    EXPECT_EQ(pellavine::TypeNameOf(typeid(probes::AdService), false), "probes.AdService");
+    EXPECT_EQ(pellavine::TypeNameOf(typeid(app_probes::AdService), true), "AdService");
+    EXPECT_EQ(pellavine::TypeNameOf(typeid(app_probes::AdService), false), "app_probes.AdService");
     EXPECT_EQ(pellavine::TypeNameOf(typeid(int), true), "int");
 }
 
