@@ -296,6 +296,35 @@ void CharacterController::ChangeItemProcess(const ItemData& item) {
     });
 }
 
+EFFECT_CHARACTER CharacterController::AddItemEffect(int n) {
+    switch (n) {
+        case HAIR:
+        case EYE_BROW:
+        case EYES:
+        case MOUTH:
+        case GLASSES:
+            return EFFECT_CHARACTER::VFX_FACE;
+        case DRESS:
+        case BACK:
+        case SKIN:
+            return EFFECT_CHARACTER::VFX_WHOLE_BODY;
+        case TSHIRT:
+        case JACKET:
+        case BAG:
+            return EFFECT_CHARACTER::VFX_UPPER_BODY;
+        case SKIRT:
+        case PANT:
+            return EFFECT_CHARACTER::VFX_LOWER_BODY;
+        case SOCK:
+        case SHOE:
+            return EFFECT_CHARACTER::VFX_FEET;
+        case HEAD_ACC:
+            return EFFECT_CHARACTER::VFX_HEAD;
+        default:  // pose, hair colour, 19 and above
+            return EFFECT_CHARACTER::NONE;
+    }
+}
+
 void CharacterController::AddItem(const std::string& itemName) {
     Guard("AddItem", [&] {
         std::optional<int> number = CategoryNumberOfSkin(itemName);
@@ -315,48 +344,24 @@ void CharacterController::AddItem(const std::string& itemName) {
             }
             SetSlot(DRESS - 1, kDefault);
         };
+        if (EFFECT_CHARACTER fx = AddItemEffect(n); fx != EFFECT_CHARACTER::NONE) PlayEffect(fx);
         switch (n) {
-            case HAIR:
-            case EYE_BROW:
-            case EYES:
-            case MOUTH:
-            case GLASSES:
-                PlayEffect(EFFECT_CHARACTER::VFX_FACE);
-                break;
             case DRESS:
-                PlayEffect(EFFECT_CHARACTER::VFX_WHOLE_BODY);
                 for (int s : {TSHIRT, JACKET, SKIRT, PANT}) SetSlot(s - 1, kDefault);
                 break;
             case TSHIRT:
             case JACKET:
-                PlayEffect(EFFECT_CHARACTER::VFX_UPPER_BODY);
                 offDress();
                 break;
             case SKIRT:
-                PlayEffect(EFFECT_CHARACTER::VFX_LOWER_BODY);
                 offDress();
                 SetSlot(PANT - 1, kDefault);
                 break;
             case PANT:
-                PlayEffect(EFFECT_CHARACTER::VFX_LOWER_BODY);
                 offDress();
                 SetSlot(SKIRT - 1, kDefault);
                 break;
-            case SOCK:
-            case SHOE:
-                PlayEffect(EFFECT_CHARACTER::VFX_FEET);
-                break;
-            case HEAD_ACC:
-                PlayEffect(EFFECT_CHARACTER::VFX_HEAD);
-                break;
-            case BAG:
-                PlayEffect(EFFECT_CHARACTER::VFX_UPPER_BODY);
-                break;
-            case BACK:
-            case SKIN:
-                PlayEffect(EFFECT_CHARACTER::VFX_WHOLE_BODY);
-                break;
-            default:  // pose, hair colour, 19 and above: no effect
+            default:
                 break;
         }
         OnChangeSkin();

@@ -71,6 +71,8 @@ class CharacterController : public eng::Component {
     void ChangeItem(const ItemData& item);         // logs, then ChangeItemProcess
     void ChangeItemProcess(const ItemData& item);  // puts the item on
     void AddItem(const std::string& itemName);     // skin name into its slot, exclusions, effect
+    // The effect AddItem plays for category number n (NONE: no effect).
+    static EFFECT_CHARACTER AddItemEffect(int n);
     void RemoveItem(const ItemData& item) { ProcessRemoveItem(item); }
     void ProcessRemoveItem(const ItemData& itemData);
     // Catalog items worn in a category: two for "03_HairColor" (upper, lower; an unknown colour is

@@ -7,6 +7,7 @@
 
 #include "doll_test_support.h"
 #include "game/doll/category_json.h"
+#include "game/doll/character_effect.h"
 
 using namespace dolltest;
 
@@ -427,4 +428,37 @@ TEST_F(DollTest, MutatedOutfitStringsNeverBreakTheDoll) {
     doll->ResetItem();
     EXPECT_EQ(w->Shown("08_Shirt"), "08_Shirt/Tee01");
     EXPECT_EQ(w->Shown("BODY"), "01_Pose/01");
+}
+
+TEST(DollEffects, EachCategoryPlaysItsEffect) {
+    using E = EFFECT_CHARACTER;
+    const E expected[] = {E::NONE,           E::NONE,
+                          E::VFX_FACE,       E::NONE,  // 0 (none), pose, hair, colour
+                          E::VFX_FACE,       E::VFX_FACE,
+                          E::VFX_FACE,       E::VFX_WHOLE_BODY,  // brows, eyes, mouth, dress
+                          E::VFX_UPPER_BODY, E::VFX_UPPER_BODY,
+                          E::VFX_LOWER_BODY, E::VFX_LOWER_BODY,  // shirt, jacket, skirt, pants
+                          E::VFX_FEET,       E::VFX_FEET,
+                          E::VFX_HEAD,       E::VFX_FACE,  // socks, shoes, head, glasses
+                          E::VFX_UPPER_BODY, E::VFX_WHOLE_BODY,
+                          E::VFX_WHOLE_BODY, E::NONE,   // bag, back, skin, 19
+                          E::NONE,           E::NONE};  // 20, 21
+    for (int n = 0; n < static_cast<int>(std::size(expected)); ++n)
+        EXPECT_EQ(CC::AddItemEffect(n), expected[n]) << "category " << n;
+}
+
+TEST_F(DollTest, PuttingOnAFaceItemShowsTheFaceBurst) {
+    eng::SceneObject* o = doll->Owner();
+    std::vector<eng::Ref<eng::SceneObject>> effects;
+    for (int i = 0; i < kEffectCharacterCount; ++i)
+        effects.push_back(o->CreateChild("Fx" + std::to_string(i)));
+    CharacterEffect* fx = o->AddComponent<CharacterEffect>();
+    fx->_effects = effects;
+    w->Frame();  // the effect player starts with everything hidden
+    ASSERT_FALSE(effects[3]->ActiveSelf());
+    doll->ChangeItem(
+        *CategoryController::GetItemData("03_HairColor", "02_L"));  // colours: no effect
+    EXPECT_FALSE(effects[3]->ActiveSelf());
+    doll->AddItem("05_Eyes/SparkleEyes01");
+    EXPECT_TRUE(effects[static_cast<int>(EFFECT_CHARACTER::VFX_FACE)]->ActiveSelf());
 }
