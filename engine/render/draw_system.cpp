@@ -294,6 +294,33 @@ Pixels DrawSystem::Capture() {
     return renderer_->ReadPixels();
 }
 
+bool DrawSystem::ScreenRectOf(const SceneObject& obj, Rect& out) {
+    if (!obj.InScene() || !obj.ActiveInHierarchy()) return false;
+    const SceneObject* root = &obj;
+    while (root->Parent() && root->Parent() != &engine_.Root()) root = root->Parent();
+    Mat2D m = obj.WorldMatrix();
+    auto* canvas = root->GetComponent<Canvas>();
+    if (canvas && canvas->mode != CanvasMode::Overlay) {
+        const Camera* cam = nullptr;
+        if (canvas->mode == CanvasMode::Camera) {
+            cam = canvas->worldCamera;
+            if (!cam || !cam->IsActiveAndEnabled() || cam->targetTexture) return false;
+        } else {
+            // The topmost screen camera that sees the object's layer.
+            for (auto& ref : cameras_) {
+                const Camera* c = ref.Get();
+                if (!c || !c->IsActiveAndEnabled() || c->targetTexture || !c->SeesLayer(obj.layer))
+                    continue;
+                if (!cam || c->depth >= cam->depth) cam = c;
+            }
+            if (!cam) return false;
+            m = cam->WorldToView(logical_, logical_) * m;
+        }
+    }
+    out = Bounds(m, obj.LocalRect());
+    return true;
+}
+
 void DrawSystem::RequestScreenshot(std::string path, std::function<void(bool)> done) {
     shots_.push_back({std::move(path), std::move(done)});
 }

@@ -72,6 +72,11 @@ class DrawSystem : public Service {
     // All raycast targets under the point, topmost first.
     void RaycastAll(Vec2 logicalPoint, std::vector<Graphic*>& out);
 
+    // Where an object's rect appears on the screen: the bounds of its rect in screen logical
+    // pixels (y up, origin at the centre), through its canvas or the camera that draws its layer.
+    // False when nothing draws it to the screen (inactive, no camera for its layer).
+    bool ScreenRectOf(const SceneObject& obj, Rect& out);
+
     // One drawable as the walk found it.
     struct Item {
         Graphic* graphic;

@@ -173,6 +173,11 @@ int RunLauncher(int argc, char** argv) {
     cfg.headless = opt.headless || opt.automation;
     cfg.screenWidth = opt.screenWidth;
     cfg.screenHeight = opt.screenHeight;
+    // The logical UI holds the whole 1080 x 1920 reference: taller screens get more height,
+    // wider ones more width (the game's screen manager sets it the same way).
+    const float aspect = static_cast<float>(opt.screenWidth) / static_cast<float>(opt.screenHeight);
+    cfg.logicalSize = 1080.0f / 1920.0f > aspect ? eng::Vec2{1080, 1080 / aspect}
+                                                 : eng::Vec2{1920 * aspect, 1920};
     cfg.vsync = opt.vsync;
     cfg.manualClock = opt.automation;
     eng::Application app(cfg);

@@ -105,3 +105,29 @@ TEST_F(DrawOrderTest, CameraWithATargetDrawsOnlyIntoItAndCanBeReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawOrderTest, ScreenRectOfFindsUiAndWorldObjectsOnTheScreen) {
+    SceneObject* ui = Root("Ui");
+    SceneObject* button = Box(ui, "Button", {100, -200}, {300, 100});
+    SceneObject* world = Root("World");
+    world->AddComponent<eng::Canvas>()->mode = eng::CanvasMode::World;
+    SceneObject* doll = Box(world, "Doll", {2, 1}, {1, 3});
+    doll->layer = "Character";
+    eng::Rect r;
+    ASSERT_TRUE(draw().ScreenRectOf(*button, r));
+    EXPECT_NEAR(r.Center().x, 100, 0.01f);
+    EXPECT_NEAR(r.Center().y, -200, 0.01f);
+    EXPECT_FALSE(draw().ScreenRectOf(*doll, r));  // no camera yet
+    Root("Camera")->AddComponent<eng::Camera>();  // sees "Character"
+    ASSERT_TRUE(draw().ScreenRectOf(*doll, r));
+    EXPECT_NEAR(r.Center().x, 200, 0.01f);
+    EXPECT_NEAR(r.h, 300, 0.01f);
+    doll->layer = "Elsewhere";
+    EXPECT_FALSE(draw().ScreenRectOf(*doll, r));
+    button->SetActive(false);
+    EXPECT_FALSE(draw().ScreenRectOf(*button, r));
+}
+
+}  // namespace
