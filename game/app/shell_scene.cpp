@@ -1,0 +1,103 @@
+#include "game/app/shell_scene.h"
+
+#include "engine/render/canvas.h"
+#include "engine/render/draw_system.h"
+#include "engine/ui/text.h"
+#include "game/app/addressables_manager.h"
+#include "game/app/sound_manager.h"
+#include "game/app/transition_ui.h"
+#include "game/app/ui_manager.h"
+#include "game/app/ui_shapes.h"
+#include "game/data/data_base_manager.h"
+
+namespace {
+
+eng::SceneObject* Layer(eng::Engine& engine, const char* name, eng::CanvasMode mode, int order) {
+    eng::SceneObject* o = engine.CreateObject(name);
+    auto* c = o->AddComponent<eng::Canvas>();
+    c->mode = mode;
+    c->sortOrder = order;
+    return o;
+}
+
+eng::SceneObject* Fill(eng::SceneObject* parent, const char* name) {
+    eng::SceneObject* o = parent->CreateChild(name);
+    o->transform.anchorMin = {0, 0};
+    o->transform.anchorMax = {1, 1};
+    o->transform.sizeDelta = {0, 0};
+    return o;
+}
+
+// A soft pill low on the screen with the notice text.
+eng::SceneObject* BuildNoAdsNotice(eng::SceneObject* top) {
+    using namespace shell_art;
+    eng::SceneObject* n = top->CreateChild("NoAdsNotice");
+    n->transform.anchorMin = n->transform.anchorMax = {0.5f, 0.5f};
+    n->transform.anchoredPosition = {0, -420};
+    n->transform.sizeDelta = {820, 170};
+    auto* g = n->AddComponent<GeneratedGraphic>();
+    g->generator = [](int w, int h, float s) {
+        PanelStyle st;
+        st.top = kBlush;
+        st.bottom = eng::Color::FromBytes(250, 200, 218);
+        st.outline = kPlum;
+        st.radius = 80;
+        st.outlineWidth = 6;
+        st.shadow = 16;
+        return PanelPixels(w, h, s, st);
+    };
+    g->raycastTarget = false;
+    eng::SceneObject* label = Fill(n, "Text");
+    label->transform.sizeDelta = {-60, -30};
+    label->transform.anchoredPosition = {0, 6};
+    auto* t = label->AddComponent<eng::Text>();
+    t->SetText("No ads available right now");
+    t->fontSize = 50;
+    t->color = kPlum;
+    t->raycastTarget = false;
+    n->SetActive(false);
+    return n;
+}
+
+}  // namespace
+
+ShellScene BuildShellScene(eng::Engine& engine, eng::Vec2 uiSize, int voices) {
+    using eng::CanvasMode;
+    namespace order = eng::draw_order;
+    engine.GetService<eng::DrawSystem>().SetLogicalSize(uiSize);
+
+    eng::SceneObject* furniture =
+        Layer(engine, "FurnitureLayer", CanvasMode::Overlay, order::kWorld + 50);
+    eng::SceneObject* assets = Layer(engine, "FreeAssets", CanvasMode::World, order::kWorld);
+    eng::SceneObject* screens = Layer(engine, "ScreenLayer", CanvasMode::Overlay, order::kScreens);
+    eng::SceneObject* popups = Layer(engine, "PopupLayer", CanvasMode::Overlay, order::kPopups);
+    eng::SceneObject* top = Layer(engine, "TopLayer", CanvasMode::Overlay, order::kTopMost);
+
+    eng::SceneObject* managers = engine.CreateObject("Managers");
+    if (!engine.FindObjectOfType<DataBaseManager>(true))
+        managers->CreateChild("DataBaseManager")->AddComponent<DataBaseManager>();
+
+    ShellScene s;
+    s.addressables =
+        managers->CreateChild("AddressablesManager")->AddComponent<AddressablesManager>();
+    s.addressables->screenTrans = screens;
+    s.addressables->popupTrans = popups;
+    s.addressables->assetTrans = assets;
+    s.addressables->furnitureTrans = furniture;
+
+    s.sound = SoundManager::Create(*managers, voices);
+
+    eng::SceneObject* curtain = top->CreateChild("Transition");
+    s.transition = curtain->AddComponent<TransitionUI>();
+    s.transition->contentRect = curtain;
+
+    s.ui = managers->CreateChild("UIManager")->AddComponent<UIManager>();
+    s.ui->UI_Width = uiSize.x;
+    s.ui->UI_Height = uiSize.y;
+    s.ui->transitionUI = s.transition;
+    s.ui->noAdsNotice = BuildNoAdsNotice(top);
+
+    s.transition->MultiScreen(uiSize.x, uiSize.y);
+    s.transition->BuildLook();
+    return s;
+}

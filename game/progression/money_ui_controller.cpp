@@ -1,0 +1,34 @@
+#include "game/progression/money_ui_controller.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "game/data/data_base_manager.h"
+#include "game/progression/value_counter.h"
+
+void MoneyUIController::Display(int value) {
+    if (eng::Text* t = moneyTxt.Get()) t->SetText(std::to_string(value));
+}
+
+void MoneyUIController::Show() {
+    if (DataBaseManager* db = DataBaseManager::Instance()) Display(db->GetMoney());
+}
+
+void MoneyUIController::StartChangingMoney(float time, int currentValue, int endValue) {
+    if (count_) StopRoutine(count_);
+    count_ = {};
+    if (std::llabs(static_cast<long long>(endValue) - currentValue) < 10) {
+        Show();
+        return;
+    }
+    count_ = StartRoutine(MoneyChanging(time, currentValue, endValue));
+}
+
+eng::Routine MoneyUIController::MoneyChanging(float time, int currentValue, int endValue) {
+    co_await pellavine::CountTowards(
+        time, currentValue, endValue, [this](int v) { Display(v); },
+        [this] {
+            Show();
+            count_ = {};
+        });
+}

@@ -1,0 +1,19 @@
+#include "game/services/ad_mob_banner.h"
+
+#include "engine/core/scene_object.h"
+
+namespace QuenfoldSDK {
+
+void AdMobBanner::Awake() {
+    if (eng::SceneObject* o = Owner()) o->dontDestroyOnLoad = true;
+}
+
+void AdMobBanner::ReloadBanner() {
+    ++reloadRequests;
+}
+
+void AdMobBanner::ReloadNormalBanner() {
+    ++normalReloadRequests;
+}
+
+}  // namespace QuenfoldSDK

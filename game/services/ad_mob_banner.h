@@ -1,0 +1,22 @@
+#pragma once
+// The bottom banner as screens and popups refresh it when they open. The banner views belong
+// to the ad SDK, which starts with the services layer; before that a refresh has nothing to
+// load and is only counted (the counts let tests and the ad work see who asked when).
+//
+//   QuenfoldSDK::AdMobBanner::Instance()->ReloadBanner();
+#include "game/app/singleton.h"
+
+namespace QuenfoldSDK {
+
+class AdMobBanner : public QF_Singleton<AdMobBanner> {
+  public:
+    void Awake() override;  // survives scene loads
+
+    void ReloadBanner();        // the collapsible banner, if allowed
+    void ReloadNormalBanner();  // a normal, non-collapsing banner, without the reload loop
+
+    int reloadRequests = 0;
+    int normalReloadRequests = 0;
+};
+
+}  // namespace QuenfoldSDK

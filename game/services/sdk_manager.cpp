@@ -1,0 +1,26 @@
+#include "game/services/sdk_manager.h"
+
+#include "engine/core/scene_object.h"
+#include "game/services/qf_data.h"
+#include "game/services/service_event_log.h"
+
+namespace QuenfoldSDK {
+
+void SDKManager::Awake() {
+    if (eng::SceneObject* o = Owner()) o->dontDestroyOnLoad = true;
+}
+
+void SDKManager::AddTrackingEvent(const std::string& log) {
+    ServiceEventLog::Get().AddAnalytics(log);
+}
+
+void SDKManager::PushAFEvent(const std::string& eventName) {
+    ServiceEventLog::Get().AddAttribution(eventName, {});
+    QF_Utils::Log("af_sendEvent " + eventName, QF_Utils::LogType::Log);
+}
+
+void SDKManager::PushAFEvent(const std::string& eventName, const Values& eventValue) {
+    ServiceEventLog::Get().AddAttribution(eventName, eventValue);
+}
+
+}  // namespace QuenfoldSDK

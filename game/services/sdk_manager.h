@@ -1,0 +1,28 @@
+#pragma once
+// The analytics and attribution sinks of the whole game.
+//
+//   QuenfoldSDK::SDKManager::AddTrackingEvent("finish_head");
+//   QuenfoldSDK::SDKManager::PushAFEvent("completed_level_" + std::to_string(n));
+//
+// Both return at once and never lose an event: before the services are up the events are held
+// in order (ServiceEventLog) and sent, in that order, once they are.
+#include <map>
+#include <string>
+
+#include "game/app/singleton.h"
+
+namespace QuenfoldSDK {
+
+class SDKManager : public QF_Singleton<SDKManager> {
+  public:
+    using Values = std::map<std::string, std::string>;
+
+    static void AddTrackingEvent(const std::string& log);
+    // Sends with an empty value map, then logs "af_sendEvent <name>".
+    static void PushAFEvent(const std::string& eventName);
+    static void PushAFEvent(const std::string& eventName, const Values& eventValue);
+
+    void Awake() override;  // survives scene loads
+};
+
+}  // namespace QuenfoldSDK

@@ -1,0 +1,81 @@
+#include "game/services/service_event_log.h"
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "platform/paths.h"
+
+namespace QuenfoldSDK {
+
+ServiceEventLog& ServiceEventLog::Get() {
+    static std::unique_ptr<ServiceEventLog> log;
+    static uint64_t run = 0;
+    eng::Engine* e = eng::Engine::Current();
+    const uint64_t now = e ? e->Serial() : 0;
+    if (!log || run != now) {
+        log = std::make_unique<ServiceEventLog>();
+        run = now;
+    }
+    return *log;
+}
+
+void ServiceEventLog::AddAnalytics(std::string name) {
+    Event e;
+    e.kind = Kind::Analytics;
+    e.name = std::move(name);
+    Add(std::move(e));
+}
+
+void ServiceEventLog::AddAttribution(std::string name, std::map<std::string, std::string> values) {
+    Event e;
+    e.kind = Kind::Attribution;
+    e.name = std::move(name);
+    e.values = std::move(values);
+    Add(std::move(e));
+}
+
+void ServiceEventLog::Add(Event e) {
+    if (eng::Engine* en = eng::Engine::Current()) e.time = en->GetTime().realtimeSinceStartup;
+    if (!ready_) {
+        held_.push_back(std::move(e));
+        return;
+    }
+    Send(e);
+}
+
+void ServiceEventLog::SetServicesReady() {
+    if (ready_) return;
+    ready_ = true;
+    std::vector<Event> held;
+    held.swap(held_);
+    for (const Event& e : held) Send(e);
+}
+
+std::string ServiceEventLog::FilePath() {
+    if (path_.empty()) path_ = plat::WritableDir() + kFileName;
+    return path_;
+}
+
+void ServiceEventLog::Send(const Event& e) {
+    ++sent_;
+    nlohmann::json line;
+    line["seq"] = sent_;
+    line["kind"] = e.kind == Kind::Analytics ? "analytics" : "attribution";
+    line["event"] = e.name;
+    if (e.kind == Kind::Attribution) line["values"] = e.values;
+    line["time"] = e.time;
+    if (e.kind == Kind::Analytics) eng::log::Info("Firebase log: " + e.name);
+
+    std::ofstream out(FilePath(), std::ios::app);
+    if (out) out << line.dump() << '\n';
+    if (!out && !warned_) {
+        // The game goes on; later events are still tried (the disk may come back).
+        eng::log::Warn("service events: cannot write " + FilePath());
+        warned_ = true;
+    }
+}
+
+}  // namespace QuenfoldSDK

@@ -1,0 +1,57 @@
+#pragma once
+// Where the game's analytics and attribution events go. Until the services are up every event
+// is held, in order; once they are (SetServicesReady) the held ones are sent first, in the order
+// they came, and later ones go straight out. "Sent" here means one JSON line appended to the
+// events file in the writable folder, so a tester can read what the game logged:
+//
+//   {"seq":1,"kind":"analytics","event":"finish_head","time":12.5}
+//   {"seq":2,"kind":"attribution","event":"completed_level_3","values":{}}
+//
+// `time` is the engine's real time (seconds since start) when the game logged the event. One
+// log per engine run (a new run starts with an empty, not-ready log).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace QuenfoldSDK {
+
+class ServiceEventLog {
+  public:
+    enum class Kind { Analytics, Attribution };
+    struct Event {
+        Kind kind = Kind::Analytics;
+        std::string name;
+        std::map<std::string, std::string> values;  // attribution only
+        double time = 0;
+    };
+    static constexpr const char* kFileName = "service_events.jsonl";
+
+    // The log of the running game.
+    static ServiceEventLog& Get();
+
+    void AddAnalytics(std::string name);
+    void AddAttribution(std::string name, std::map<std::string, std::string> values);
+
+    // The services are up: the held events are sent in order, and every later one at once.
+    void SetServicesReady();
+    bool ServicesReady() const { return ready_; }
+
+    const std::vector<Event>& Held() const { return held_; }
+    uint64_t SentCount() const { return sent_; }
+    // Default: plat::WritableDir() + kFileName, decided at the first send.
+    std::string FilePath();
+    void SetFilePath(std::string path) { path_ = std::move(path); }
+
+  private:
+    void Add(Event e);
+    void Send(const Event& e);
+
+    std::vector<Event> held_;
+    bool ready_ = false;
+    uint64_t sent_ = 0;
+    std::string path_;
+    bool warned_ = false;
+};
+
+}  // namespace QuenfoldSDK
