@@ -303,13 +303,15 @@ void Engine::Tick() {
     ProcessDestroys();
 
     if (pendingScene_ <= -2) {
-        pendingScene_ = -2 - pendingScene_;  // async: swap at the end of the next frame
-        for (auto& ch : root_->Children()) {
-            if (!ch->dontDestroyOnLoad) ch->Destroy();
-        }
+        // Async: swap at the end of the next frame; until then the old scene stays whole
+        // (findable, not marked for destroy).
+        pendingScene_ = -2 - pendingScene_;
     } else if (pendingScene_ >= 0) {
         int index = pendingScene_;
         pendingScene_ = -1;
+        for (auto& ch : root_->Children()) {  // LoadScene marked them already; async did not
+            if (!ch->dontDestroyOnLoad) ch->Destroy();
+        }
         ProcessDestroys();
         activeScene_ = index;
         auto it = scenes_.find(index);
