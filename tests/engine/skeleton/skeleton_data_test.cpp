@@ -115,4 +115,48 @@ TEST(SkeletonData, MissingPicturesAreCountedAndLogged) {
     EXPECT_EQ(a.DrawSize(100), eng::Vec2(0.5f, 0.8f));
 }
 
+TEST(SkeletonData, MutatedTextsNeverCrashAndWhatLoadsCanPlay) {
+    const auto quiet =
+        static_cast<eng::LogLevel>(3);  // above every level: thousands of lines stay off stderr
+    auto previous = eng::log::SetSink([](eng::LogLevel, const std::string&) {});
+    eng::log::SetStderrLevel(quiet);
+    const std::string base = skeleton_test::kFixtureJson;
+    const std::string swaps = "{}[]\",:0-9e.n ";
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int loaded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = base;
+        for (int k = 1 + static_cast<int>(next() % 4); k > 0; --k) {
+            size_t at = next() % text.size();
+            switch (next() % 3) {
+                case 0:
+                    text[at] = swaps[next() % swaps.size()];
+                    break;
+                case 1:
+                    text.erase(at, 1 + next() % 12);
+                    break;
+                default:
+                    text.insert(at, 1, swaps[next() % swaps.size()]);
+                    break;
+            }
+        }
+        auto data = eng::SkeletonData::LoadText(text, {}, "mutated");
+        if (!data) continue;
+        ++loaded;
+        eng::Skeleton sk(*data);
+        for (const auto& skin : data->Skins()) {
+            sk.SetSkin(skin.get());
+            sk.SetSlotsToSetupPose();
+        }
+        for (const auto& a : data->Animations()) {
+            for (float t : {0.0f, 0.3f, 0.7f, 5.0f}) a.Apply(sk, t);
+        }
+        sk.UpdateWorldTransform();
+    }
+    eng::log::SetSink(previous);
+    eng::log::SetStderrLevel(eng::LogLevel::Info);
+    EXPECT_GT(loaded, 100);  // many mutations keep a usable file
+}
+
 }  // namespace
