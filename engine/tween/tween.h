@@ -61,6 +61,8 @@ class Tween {
     // true: real time (runs while the time scale is 0); false (default): scaled game time.
     Tween& SetUpdate(bool unscaledTime);
     // Ties the tween's life to an object (virtual tweens and sequences have none by default).
+    // Do not clear it on a tween made for an object: its setter reaches the object only while
+    // the target check says the object lives.
     Tween& SetTarget(const Object* target);
 
     // --- callbacks ---

@@ -8,8 +8,10 @@
 //   tw.KillTweensOf(hand);                          // every tween of that target, in one call
 //
 // A tween made in a frame before the tween update gets that frame's whole delta. Tweens of a
-// target die once the target is freed. With no live tween a frame costs nothing and allocates
-// nothing; a frame with live tweens allocates nothing either (only making tweens does).
+// target die once the target is freed; they keep running while it is hidden (components that
+// stop their motion when hidden call KillTweensOf in OnDisable). With no live tween a frame costs
+// nothing and allocates nothing; a frame with live tweens allocates nothing either (only making
+// tweens does).
 #include <functional>
 #include <memory>
 #include <vector>
