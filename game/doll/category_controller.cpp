@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -90,7 +91,11 @@ void CategoryController::Init(std::string_view context) {
         eng::log::Warn("Item catalog: no CategoryController to merge into");
         return;
     }
-    c->Merge(context);
+    try {
+        c->Merge(context);
+    } catch (const std::exception& e) {  // out of memory on a hostile text: keep the catalog
+        eng::log::Error(std::string("Item catalog merge failed: ") + e.what());
+    }
 }
 
 std::vector<std::string> CategoryController::ReadUnlockList() {
