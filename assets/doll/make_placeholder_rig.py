@@ -279,8 +279,8 @@ def bangs(item, kind):
 
 def hair():
     # BobCut01: round bob
-    for item, spec in HAIR_STYLES.items():
-        spec(item)
+    for item, style in HAIR_STYLES.items():
+        style(item)
 
 
 def _back(item, w, h, y, slot="BackHair_01", shape="round"):
@@ -618,9 +618,9 @@ def main():
         for idx, it in enumerate(cat["listItem"]):
             item = it["itemName"]
             if name == "02_Hair":
-                spec = HAIR_STYLES.get(item)
-                if spec:
-                    spec(item)
+                style = HAIR_STYLES.get(item)
+                if style:
+                    style(item)
                 else:  # a style we have no shape for: a plain round cut
                     _back(item, 4.1, 3.9, HEAD_CY + 0.1)
                     bangs(item, "short")
