@@ -7,8 +7,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/canvas.h"
 #include "engine/render/draw_system.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -137,7 +139,6 @@ class DemoScene : public eng::Component, public eng::RecyclingListDataSource {
     std::vector<std::unique_ptr<eng::Texture>> textures;
     eng::Sprite panel, circle, star, heart, gradient;
     eng::Ref<eng::Text> count;
-    eng::Ref<SceneObject> mover;
     int taps = 0;
 
     eng::Sprite Make(eng::Renderer* r, const eng::Pixels& p, const char* name, float border = 0) {
@@ -149,16 +150,6 @@ class DemoScene : public eng::Component, public eng::RecyclingListDataSource {
         s.region = {0, 0, static_cast<float>(p.width), static_cast<float>(p.height)};
         for (float& b : s.border) b = border;
         return s;
-    }
-
-    void Update() override {
-        // A star that floats and turns: a routine-free motion on scaled time.
-        if (SceneObject* m = mover.Get()) {
-            const float t = static_cast<float>(eng::Engine::Current()->GetTime().time);
-            m->transform.anchoredPosition = {-360 + 30 * std::sin(t * 1.3f),
-                                             780 + 18 * std::sin(t * 2.1f)};
-            m->transform.localEulerAngles.z = 12 * std::sin(t * 1.7f);
-        }
     }
 
     // --- the 1,000-row list ---
@@ -261,6 +252,13 @@ void BuildDemoScene(eng::Engine& engine) {
     bg->transform.sizeDelta = {0, 0};
     AddImage(bg, demo->gradient, Color::White())->raycastTarget = false;
 
+    // Snow falling over the whole screen, behind everything else.
+    SceneObject* snow = Child(root, "Snow", {0, 960}, {0, 0});
+    auto* flakes = snow->AddComponent<eng::ParticleSystem>();
+    eng::particles::Snow(*flakes, {1080, 1920});
+    flakes->raycastTarget = false;
+    flakes->Play();
+
     // Title.
     SceneObject* title = Child(root, "Title", {40, 800}, {700, 130});
     AddText(title, "Pellavine", 110, kPlum);
@@ -268,7 +266,12 @@ void BuildDemoScene(eng::Engine& engine) {
     AddText(sub, "engine demo", 44, kRose)->upperCase = true;
     SceneObject* star = Child(root, "Star", {-360, 780}, {120, 120});
     AddImage(star, demo->star, kGold)->raycastTarget = false;
-    demo->mover = star;
+    // Tweened: the star floats up and down and sways; the heart in the row beats.
+    auto& tweens = engine.GetService<eng::TweenSystem>();
+    tweens.AnchorPosY(star, 810, 1.2f)
+        .SetEase(eng::Ease::InOutSine)
+        .SetLoops(-1, eng::LoopType::Yoyo);
+    tweens.RotateZ(star, 14, 0.9f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
 
     // A row of shapes in a horizontal layout group.
     SceneObject* shapes = Card(demo, root, "Shapes", {0, 540}, {920, 200}, kCream);
@@ -282,6 +285,11 @@ void BuildDemoScene(eng::Engine& engine) {
     for (int i = 0; i < 5; ++i) {
         SceneObject* s = Child(shapes, ("Shape" + std::to_string(i)).c_str(), {}, {130, 130});
         AddImage(s, *pics[i], tints[i], i == 3)->preserveAspect = i != 3;
+        if (i == 1) {
+            tweens.Scale(s, 1.15f, 0.45f)
+                .SetEase(eng::Ease::InOutSine)
+                .SetLoops(-1, eng::LoopType::Yoyo);
+        }
     }
 
     // The button, a root of its own so that its path is "DemoButton".
@@ -300,12 +308,20 @@ void BuildDemoScene(eng::Engine& engine) {
     SceneObject* bcount = Child(button, "Count", {0, -36}, {400, 44});
     auto* countText = AddText(bcount, "Taps: 0", 36, Color(1, 1, 1, 0.9f));
     demo->count = countText;
+    // Sparkles burst from the button at every tap.
+    SceneObject* sparkleObj = Child(button, "Sparkles", {0, 0}, {0, 0});
+    auto* sparkles = sparkleObj->AddComponent<eng::ParticleSystem>();
+    eng::particles::SparkleBurst(*sparkles, &demo->star);
+    sparkles->playOnAwake = false;
+    sparkles->raycastTarget = false;
     eng::Ref<DemoScene> demoRef(demo);
-    btn->onClick.Add([demoRef] {
+    eng::Ref<eng::ParticleSystem> sparkleRef(sparkles);
+    btn->onClick.Add([demoRef, sparkleRef] {
         if (DemoScene* d = demoRef.Get()) {
             ++d->taps;
             if (eng::Text* t = d->count.Get()) t->SetText("Taps: " + std::to_string(d->taps));
         }
+        if (eng::ParticleSystem* p = sparkleRef.Get()) p->Play();
     });
 
     // Slider and input field on a card at the right of the button.
