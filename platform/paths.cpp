@@ -91,8 +91,11 @@ std::string FindDataFile(std::string_view relative) {
     std::string path = DataDir() + std::string(relative);
     if (std::filesystem::is_regular_file(path, ec)) return path;
     if (!DataDirOverridden()) {
-        std::string source = std::string(PV_SOURCE_DIR) + "/assets/" + std::string(relative);
-        if (std::filesystem::is_regular_file(source, ec)) return source;
+        // The build copies assets/data/* to the top of its data folder and assets/<other>/ as is.
+        for (const char* base : {"/assets/data/", "/assets/"}) {
+            std::string source = std::string(PV_SOURCE_DIR) + base + std::string(relative);
+            if (std::filesystem::is_regular_file(source, ec)) return source;
+        }
     }
     return {};
 }

@@ -11,7 +11,7 @@
 // An explicit Set beats the environment, which beats the default. Returned folders end in '/'.
 //
 //   std::string db = plat::WritableDir() + "preferences.db";
-//   std::string json = plat::FindDataFile("data/leaderboard.json");
+//   std::string json = plat::FindDataFile("leaderboard.json");
 #include <string>
 #include <string_view>
 
@@ -27,9 +27,11 @@ std::string DataDir();
 // True when DataDir() comes from SetDataDir or PELLAVINE_ASSETS_DIR.
 bool DataDirOverridden();
 
-// Path of a shipped file given relative to the data folder ("data/leaderboard.json"). While the
-// data folder is the build's own, a file missing from it is taken from the source tree's assets/
-// (the build may not have copied it yet). Empty text when the file is nowhere.
+// Path of a shipped file given relative to the data folder ("leaderboard.json",
+// "RemoteConfig/RemoteConfigData.json"). The data folder holds what assets/data/ holds at its top,
+// beside the baked pictures and sounds. While the data folder is the build's own, a file missing
+// from it is taken from the source tree (assets/data/, then assets/), as the build may not have
+// copied it yet. Empty text when the file is nowhere.
 std::string FindDataFile(std::string_view relative);
 
 // Ensures `dir` exists, creating parents as needed; false (and the reason) when it cannot.

@@ -100,7 +100,7 @@ std::vector<LeaderboardData> ParseLeaderboard(std::string_view text, std::string
 }
 
 std::vector<LeaderboardData> LoadShippedLeaderboard() {
-    const std::string path = plat::FindDataFile("data/leaderboard.json");
+    const std::string path = plat::FindDataFile("leaderboard.json");
     if (path.empty()) {
         eng::log::Error("Leaderboard: data/leaderboard.json not found in " + plat::DataDir() +
                         "; the ladder is empty");

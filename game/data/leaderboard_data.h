@@ -19,5 +19,5 @@ struct LeaderboardData {
 // skipped with a warning; unreadable text gives an empty table and an error line. `source`
 // names the text in the log.
 std::vector<LeaderboardData> ParseLeaderboard(std::string_view json, std::string_view source);
-// Reads the table shipped in the data folder ("data/leaderboard.json").
+// Reads the table shipped in the data folder ("leaderboard.json").
 std::vector<LeaderboardData> LoadShippedLeaderboard();

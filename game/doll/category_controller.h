@@ -24,7 +24,7 @@ class CategoryController : public eng::Component {
   public:
     static constexpr const char* kParseWarning =
         "Parse json category error!!! Change to use data default";
-    static constexpr const char* kDefaultResource = "data/data_default.json";  // in the data folder
+    static constexpr const char* kDefaultResource = "data_default.json";  // in the data folder
     static constexpr size_t kRetiredCatalogs = 8;
 
     // Without a text the default catalog is read from kDefaultResource when the controller wakes.

@@ -47,12 +47,12 @@ TEST(Paths, DataFolderOverrideFindsFilesThereAndOnlyThere) {
         EXPECT_EQ(plat::DataDir(), dir.Path() + "/");
         EXPECT_EQ(plat::FindDataFile("data/only_here.json"), dir / "data/only_here.json");
         // An explicit data folder is not filled in from the source tree.
-        EXPECT_EQ(plat::FindDataFile("data/leaderboard.json"), "");
+        EXPECT_EQ(plat::FindDataFile("leaderboard.json"), "");
     }
     plat::SetDataDir("");
     ScopedEnv none("PELLAVINE_ASSETS_DIR", nullptr);
     EXPECT_EQ(plat::DataDir(), std::string(PV_DEFAULT_DATA_DIR) + "/");
     // The build's own folder falls back to the source assets for files not copied yet.
-    EXPECT_FALSE(plat::FindDataFile("data/leaderboard.json").empty());
+    EXPECT_FALSE(plat::FindDataFile("leaderboard.json").empty());
     EXPECT_EQ(plat::FindDataFile("data/no_such_file.json"), "");
 }
