@@ -9,7 +9,8 @@
 //    .AppendCallback([this] { ShowNext(); });       // at 1.0
 //   s.SetLoops(-1, LoopType::Yoyo);
 //
-// The sequence owns what is put into it; those tweens are no longer updated on their own.
+// The sequence owns what is put into it; those tweens are no longer updated on their own and
+// follow the sequence's time (scaled or real, SetUpdate on the sequence).
 // Time is placed, not stepped: a frame that ends one tween passes its leftover time on to the
 // next, and callbacks fire in time order (each once per forward loop). A nested tween whose
 // target is freed drops out; the rest of the sequence goes on. Fill a sequence before it runs.
