@@ -15,6 +15,7 @@
 #include "game/app/demo_scene.h"
 #include "game/app/launch_options.h"
 #include "game/data/prefs_tool.h"
+#include "game/doll/doll_preview.h"
 #include "platform/network.h"
 #include "platform/paths.h"
 
@@ -163,10 +164,8 @@ int RunLauncher(int argc, char** argv) {
     if (opt.offline) plat::Network::ForceOffline(true);
 
     if (opt.prefs) return PrintPrefs(std::cout);
-    if (!opt.doll.empty()) {
-        // STUB(doll): render the doll in opt.doll headless into opt.out.
-        std::fprintf(stderr, "--doll is not available in this build yet\n");
-        return 3;
+    if (!opt.doll.empty() || !opt.out.empty()) {
+        return RenderDollPreview(opt.doll, opt.out, opt.screenWidth, opt.screenHeight);
     }
 
     eng::AppConfig cfg;
