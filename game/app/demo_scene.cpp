@@ -257,6 +257,7 @@ void BuildDemoScene(eng::Engine& engine) {
     auto* flakes = snow->AddComponent<eng::ParticleSystem>();
     eng::particles::Snow(*flakes, {1080, 1920});
     flakes->raycastTarget = false;
+    flakes->seed = 7;  // fixed: the same snow in every run
     flakes->Play();
 
     // Title.
@@ -310,9 +311,12 @@ void BuildDemoScene(eng::Engine& engine) {
     demo->count = countText;
     // Sparkles burst from the button at every tap.
     SceneObject* sparkleObj = Child(button, "Sparkles", {0, 0}, {0, 0});
+    sparkleObj->SetActive(false);  // set up before it is enabled: it must not play yet
     auto* sparkles = sparkleObj->AddComponent<eng::ParticleSystem>();
     eng::particles::SparkleBurst(*sparkles, &demo->star);
     sparkles->playOnAwake = false;
+    sparkles->seed = 11;
+    sparkleObj->SetActive(true);
     sparkles->raycastTarget = false;
     eng::Ref<DemoScene> demoRef(demo);
     eng::Ref<eng::ParticleSystem> sparkleRef(sparkles);
