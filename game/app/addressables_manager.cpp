@@ -216,15 +216,17 @@ eng::Routine AddressablesManager::KindRoutine(UIKind kind, std::string reference
         co_return;
     }
     const UIKindInfo& info = KindInfo(kind);
-    co_await SpawnRoutine(info.group, reference, nullptr, info.needReleaseAll,
-                          [this, kind, roomId, act](eng::SceneObject* instance) {
-                              if (kind == UIKind::InsideRoom && instance) {
-                                  roomId_ = roomId;
-                                  room_ = instance;
-                              }
-                              Store(kind, instance);
-                              // The avatars popup does nothing at all without an instance.
-                              if (kind == UIKind::AvatarsPopup && !instance) return;
-                              Guarded(act);
-                          });
+    SpawnDone done = [this, kind, roomId, act](eng::SceneObject* instance) {
+        if (kind == UIKind::InsideRoom && instance) {
+            roomId_ = roomId;
+            room_ = instance;
+        }
+        Store(kind, instance);
+        // The avatars popup does nothing at all without an instance.
+        if (kind == UIKind::AvatarsPopup && !instance) return;
+        Guarded(act);
+    };
+    // Started as a routine of its own (not awaited): the completion ends the request.
+    StartRoutine(SpawnRoutine(info.group, reference, eng::Ref<eng::SceneObject>{},
+                              info.needReleaseAll, std::move(done)));
 }

@@ -1,6 +1,7 @@
 #include "game/progression/heart_ui_controller.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "game/data/data_base_manager.h"
@@ -25,10 +26,11 @@ void HeartUIController::StartChangingHeart(float time, int currentValue, int end
 }
 
 eng::Routine HeartUIController::HeartChanging(float time, int currentValue, int endValue) {
-    co_await pellavine::CountTowards(
-        time, currentValue, endValue, [this](int v) { Display(v); },
-        [this] {
-            Show();
-            count_ = {};
-        });
+    std::function<void(int)> show = [this](int v) { Display(v); };
+    std::function<void()> stored = [this] {
+        Show();
+        count_ = {};
+    };
+    return pellavine::CountTowards(time, currentValue, endValue, std::move(show),
+                                   std::move(stored));
 }
