@@ -203,3 +203,48 @@ TEST_F(HitTest, BackKeyAndFocusLossReachTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HitTest, MouseAndFirstFingerAreOnePointerAndOtherFingersAreIgnored) {
+    SceneObject* root = Root();
+    SceneObject* obj = Box(root, "Button", {0, 0}, {200, 200});
+    obj->AddComponent<eng::Image>();
+    int clicks = 0;
+    obj->AddComponent<eng::Button>()->onClick.Add([&] { ++clicks; });
+    // Normalized window coordinates (0..1 from the top-left) to logical UI pixels.
+    input().toLogical = [](float nx, float ny) {
+        return Vec2{(nx - 0.5f) * 1080, (0.5f - ny) * 1920};
+    };
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    // Finger 1 down on the button, finger 2 down and up elsewhere, finger 1 up: one click.
+    input().HandleSdlEvent(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    input().HandleSdlEvent(finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f));
+    input().HandleSdlEvent(finger(SDL_FINGERUP, 2, 0.9f, 0.9f));
+    Frame();
+    EXPECT_TRUE(input().PointerHeld());
+    input().HandleSdlEvent(finger(SDL_FINGERUP, 1, 0.5f, 0.5f));
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(input().PointerHeld());
+    // Mouse events that SDL made from touches are not a second pointer.
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.which = SDL_TOUCH_MOUSEID;
+    input().HandleSdlEvent(m);
+    m.type = SDL_MOUSEBUTTONUP;
+    input().HandleSdlEvent(m);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(input().PointerDownThisFrame());
+}
+
+}  // namespace
