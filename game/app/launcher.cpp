@@ -10,6 +10,7 @@
 #include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/draw_system.h"
 #include "engine/testing/automation.h"
 #include "engine/testing/driver.h"
 #include "game/app/demo_scene.h"
@@ -198,9 +199,21 @@ int RunLauncher(int argc, char** argv) {
         return 0;
     }
 
-    app.Run(opt.frames);
-    if (!opt.screenshot.empty() && !app.SaveScreenshot(opt.screenshot)) return 1;
-    return 0;
+    if (opt.screenshot.empty()) {
+        app.Run(opt.frames);
+        return 0;
+    }
+    if (opt.frames > 0) {
+        // The picture of the last frame exactly as it was drawn (before its end-of-frame work).
+        app.Run(opt.frames - 1);
+        bool saved = false;
+        app.Draw().RequestScreenshot(opt.screenshot, [&saved](bool ok) { saved = ok; });
+        app.RunFrame();
+        if (saved) eng::log::Info("screenshot saved: " + opt.screenshot);
+        return saved ? 0 : 1;
+    }
+    app.Run(opt.frames);  // until quit (or no frame at all): the state as it is now
+    return app.SaveScreenshot(opt.screenshot) ? 0 : 1;
 }
 
 }  // namespace pellavine
