@@ -68,8 +68,10 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
         child.destroy();
         return false;
     }
+    const uint64_t parentId = s->currentId_;
     childId = s->StartHandle(s->currentOwner_, child);
     if (childId == 0) return false;  // finished at once: carry on without suspending
+    if (Scheduler::Entry* c = s->FindEntry(childId)) c->parent = parentId;
     auto& p = parent.promise();
     p.kind = WaitKind::Child;
     p.child = childId;
@@ -103,7 +105,9 @@ void Scheduler::ResumeAt(size_t index) {
     Entry& e0 = entries_[index];
     uint64_t id = e0.id;
     ObjectId prevOwner = currentOwner_;
+    const uint64_t prevId = currentId_;
     currentOwner_ = e0.owner;
+    currentId_ = id;
     e0.running = true;
     e0.handle.promise().kind = WaitKind::Ready;
     auto h = e0.handle;
@@ -111,9 +115,12 @@ void Scheduler::ResumeAt(size_t index) {
     h.resume();
     --depth_;
     currentOwner_ = prevOwner;
+    currentId_ = prevId;
     Entry* e = FindEntry(id);  // the vector may have grown meanwhile
     if (!e) return;
     e->running = false;
+    uint64_t parent = 0;
+    if (h.done()) parent = e->parent;
     if (h.done() || e->dead) {
         if (h.done() && h.promise().error) {
             try {
@@ -126,6 +133,12 @@ void Scheduler::ResumeAt(size_t index) {
         }
         e->dead = false;  // let Kill do the work once
         Kill(*e);
+    }
+    // A parent waiting on this child goes on at once, as after a function call, not a frame later.
+    Entry* p = FindEntry(parent);
+    if (p && p->handle && !p->dead && !p->running) {
+        const Routine::promise_type& pp = p->handle.promise();
+        if (pp.kind == WaitKind::Child && pp.child == id) ResumeAt(static_cast<size_t>(p - entries_.data()));
     }
 }
 

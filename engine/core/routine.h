@@ -13,8 +13,9 @@
 //   component->StopRoutine(h);
 //
 // A routine runs synchronously up to its first wait when started. It dies, without being
-// resumed, when its owner is disabled or destroyed, or when stopped by handle. An exception
-// that escapes a routine is logged and ends that routine only.
+// resumed, when its owner is disabled or destroyed, or when stopped by handle (a routine waiting
+// on a child takes the child with it). A parent goes on in the same frame its child ends. An
+// exception that escapes a routine is logged and ends that routine only.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -156,6 +157,7 @@ private:
         Routine::Handle handle;
         bool running = false;
         bool dead = false;
+        uint64_t parent = 0;  // the routine waiting for this one (co_await), if any
     };
     friend struct Routine::ChildAwaiter;
     uint64_t StartHandle(ObjectId owner, Routine::Handle h);
@@ -172,6 +174,7 @@ private:
     int depth_ = 0;  // nested resumes/starts in progress
     bool needsCompact_ = false;
     ObjectId currentOwner_;
+    uint64_t currentId_ = 0;  // the routine being resumed
     std::vector<uint64_t> scratch_;
 };
 

@@ -11,8 +11,18 @@ std::string TypeNameOf(const std::type_info& type, bool bare) {
         auto pos = name.rfind("::");
         return pos == std::string::npos ? name : name.substr(pos + 2);
     }
-    for (size_t p = name.find("::"); p != std::string::npos; p = name.find("::", p)) name.replace(p, 2, ".");
-    return name;
+    // Built afresh rather than replaced in place (GCC 12 warns falsely about the in-place form).
+    std::string dotted;
+    dotted.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, "::") == 0) {
+            dotted.push_back('.');
+            ++i;
+        } else {
+            dotted.push_back(name[i]);
+        }
+    }
+    return dotted;
 }
 
 }  // namespace pellavine

@@ -222,8 +222,45 @@ TEST_F(RoutineTest, WaitUntilAndChildRoutines) {
     ready = true;
     Frame();
     EXPECT_EQ(steps, (std::vector<std::string>{"ready", "child"}));
-    Frames(2);
+    Frame();  // the parent goes on in the frame its child ends
     EXPECT_EQ(steps, (std::vector<std::string>{"ready", "child", "child done", "parent done"}));
+}
+
+TEST_F(RoutineTest, NestedChildrenHandBackInTheSameFrameAndFailuresEndOnlyTheChild) {
+    coretest::LogCatcher log;
+    auto* o = MakeOwner();
+    std::vector<std::string> steps;
+    auto note = [&](const char* what) {
+        std::string line = what;
+        line += ' ';
+        line += std::to_string(time().frameCount);
+        steps.push_back(line);
+    };
+    auto leaf = [&]() -> eng::Routine {
+        co_await eng::WaitForEndOfFrame{};
+        note("leaf");
+    };
+    auto middle = [&]() -> eng::Routine {
+        co_await leaf();
+        note("middle");
+        co_await eng::NextFrame();
+    };
+    auto broken = [&]() -> eng::Routine {
+        co_await eng::NextFrame();
+        throw std::runtime_error("child broke");
+    };
+    auto top = [&]() -> eng::Routine {
+        co_await middle();
+        note("top");
+        co_await broken();
+        note("after broken child");
+    };
+    o->StartRoutine(top());
+    Frames(4);
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"leaf 1", "middle 1", "top 2", "after broken child 3"}));
+    EXPECT_TRUE(log.Has("child broke"));
+    EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, StoppingAParentAlsoStopsTheChildItWaitsFor) {
