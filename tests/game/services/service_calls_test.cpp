@@ -1,0 +1,133 @@
+// Service calls before the services have started: events held then written in order, a
+// rewarded request that only shows the notice, the MREC wait.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/app/shell_fixture.h"
+#include "game/services/mediation_manager.h"
+#include "game/services/sdk_manager.h"
+#include "game/services/service_event_log.h"
+#include "platform/log_capture.h"
+
+using QuenfoldSDK::MediationManager;
+using QuenfoldSDK::SDKManager;
+using QuenfoldSDK::ServiceEventLog;
+using shelltest::ShellTest;
+
+namespace {
+
+std::vector<nlohmann::json> ReadLines(const std::string& path) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+class ServiceCallsTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ServiceEventLog::Get().SetFilePath(dir / "events.jsonl");
+        Frame();
+    }
+};
+
+}  // namespace
+
+TEST_F(ServiceCallsTest, EventsAreHeldInOrderThenWrittenInThatOrder) {
+    LogCapture logs;
+    SDKManager::AddTrackingEvent("start_doll_1");
+    Frame();
+    SDKManager::PushAFEvent("completed_level_1");
+    SDKManager::AddTrackingEvent("finish_head");
+    SDKManager::PushAFEvent("af_custom", {{"k", "v"}});
+    EXPECT_EQ(logs.Count(eng::LogLevel::Info, "====> Quenfold SDK: af_sendEvent completed_level_1"),
+              1);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Info, "af_sendEvent af_custom"), 0);
+
+    auto& log = ServiceEventLog::Get();
+    EXPECT_EQ(log.Held().size(), 4u);
+    EXPECT_TRUE(ReadLines(log.FilePath()).empty());  // nothing sent yet
+
+    log.SetServicesReady();
+    SDKManager::AddTrackingEvent("finish_body");
+    const auto lines = ReadLines(log.FilePath());
+    ASSERT_EQ(lines.size(), 5u);
+    const char* names[] = {"start_doll_1", "completed_level_1", "finish_head", "af_custom",
+                           "finish_body"};
+    const char* kinds[] = {"analytics", "attribution", "analytics", "attribution", "analytics"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["seq"], i + 1);
+        EXPECT_EQ(lines[i]["event"], names[i]);
+        EXPECT_EQ(lines[i]["kind"], kinds[i]);
+    }
+    EXPECT_EQ(lines[3]["values"]["k"], "v");
+    EXPECT_TRUE(lines[1]["values"].empty());
+    EXPECT_LT(lines[0]["time"].get<double>(),
+              lines[1]["time"].get<double>());  // logged a frame apart
+    EXPECT_TRUE(log.Held().empty());
+    EXPECT_EQ(logs.Count(eng::LogLevel::Info, "Firebase log: finish_head"), 1);
+}
+
+TEST_F(ServiceCallsTest, AnUnwritableEventsFileWarnsOnceAndTheGameGoesOn) {
+    auto& log = ServiceEventLog::Get();
+    log.SetFilePath(dir / "no/such/folder/events.jsonl");
+    log.SetServicesReady();
+    LogCapture logs;
+    SDKManager::AddTrackingEvent("a");
+    SDKManager::AddTrackingEvent("b");
+    EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "cannot write"), 1);
+    EXPECT_EQ(log.SentCount(), 2u);
+}
+
+TEST_F(ServiceCallsTest, ARewardedRequestBeforeMediationShowsTheNoticeAndNeverCallsBack) {
+    int calls = 0;
+    MediationManager::Instance()->ShowRewarded([&](bool) { ++calls; });
+    ASSERT_TRUE(shell.ui->noAdsNotice);
+    EXPECT_TRUE(shell.ui->noAdsNotice->ActiveSelf());
+    Seconds(0.9);
+    EXPECT_TRUE(shell.ui->noAdsNotice->ActiveSelf());
+    Seconds(0.2);
+    EXPECT_FALSE(shell.ui->noAdsNotice->ActiveSelf());  // 1 s of real time
+    Seconds(5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(ServiceEventLog::Get().Held().empty());  // no eligibility event either
+
+    // A second notice restarts the second; HideNoAds takes it down at once.
+    shell.ui->ShowNoAdsAvailable();
+    Seconds(0.6);
+    shell.ui->ShowNoAdsAvailable();
+    Seconds(0.6);
+    EXPECT_TRUE(shell.ui->noAdsNotice->ActiveSelf());
+    shell.ui->HideNoAds();
+    EXPECT_FALSE(shell.ui->noAdsNotice->ActiveSelf());
+}
+
+TEST_F(ServiceCallsTest, TheMrecWaitsForTheAdSdkOnlyWhenMrecAdsAreOn) {
+    auto* m = MediationManager::Instance();
+    m->LoadTopMrec();
+    EXPECT_FALSE(m->MrecWaiting());  // "show_mrec_admob" declared false
+
+    plat::PreferenceStore::Default().SetInt("show_mrec_admob", 1);  // as a fetch would cache it
+    m->LoadCenterMrec();
+    EXPECT_TRUE(m->MrecWaiting());
+    Frames(10);
+    EXPECT_TRUE(m->MrecWaiting());
+
+    LogCapture logs;
+    m->AdmobIsReady = true;
+    Frames(2);
+    EXPECT_FALSE(m->MrecWaiting());
+    EXPECT_EQ(logs.Count(eng::LogLevel::Info, "_________________Load Center MREC"), 1);
+    m->ShowMrec(true);
+    EXPECT_TRUE(m->MrecVisible());
+    m->ShowMrec(false);
+    EXPECT_FALSE(m->MrecVisible());
+    m->ShowMrec(true);  // the view was destroyed: nothing to show
+    EXPECT_FALSE(m->MrecVisible());
+}
