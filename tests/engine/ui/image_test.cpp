@@ -1,0 +1,90 @@
+// Images drawn offscreen: 9-slice borders keep their size, preserve-aspect fits inside the rect,
+// filled images show a part, a plain image is its colour with alpha.
+#include <gtest/gtest.h>
+
+#include "engine/ui/image.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using eng::Color;
+using eng::SceneObject;
+
+class ImageTest : public pvtest::UiTest {
+  protected:
+    void SetUp() override { MakeRenderer(1080, 1920); }  // one device pixel per logical pixel
+    // A 30 x 30 sprite: red 10 px border ring, green middle.
+    void MakeSprite() {
+        eng::Pixels p;
+        p.width = p.height = 30;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                const bool border = x < 10 || x >= 20 || y < 10 || y >= 20;
+                p.rgba.insert(p.rgba.end(), {static_cast<uint8_t>(border ? 255 : 0),
+                                             static_cast<uint8_t>(border ? 0 : 255), 0, 255});
+            }
+        }
+        tex = renderer->CreateTexture(p);
+        sprite.texture = tex.get();
+        sprite.region = {0, 0, 30, 30};
+        for (float& b : sprite.border) b = 10;
+    }
+    // Colour at a logical point (y up, origin at the centre).
+    Color At(const eng::Pixels& p, float x, float y) {
+        const int px = static_cast<int>(x + 540), py = static_cast<int>(960 - y);
+        const uint8_t* c = &p.rgba[(static_cast<size_t>(py) * p.width + px) * 4];
+        return Color::FromBytes(c[0], c[1], c[2]);
+    }
+    std::unique_ptr<eng::Texture> tex;
+    eng::Sprite sprite;
+};
+
+TEST_F(ImageTest, SlicedBordersKeepTheirSizeAndTheMiddleStretches) {
+    MakeSprite();
+    draw().clearColor = Color::Black();
+    SceneObject* o = Box(Root(), "Panel", {0, 0}, {300, 200});  // x -150..150, y -100..100
+    auto* img = o->AddComponent<eng::Image>();
+    img->SetSprite(sprite);
+    img->type = eng::Image::Type::Sliced;
+    eng::Pixels p = draw().Capture();
+    EXPECT_EQ(At(p, -145, 0), Color(1, 0, 0));  // left border, 10 px wide
+    EXPECT_EQ(At(p, -135, 0), Color(0, 1, 0));  // middle right after it
+    EXPECT_EQ(At(p, 0, 95), Color(1, 0, 0));    // top border
+    EXPECT_EQ(At(p, 0, 85), Color(0, 1, 0));
+    EXPECT_EQ(At(p, 145, -95), Color(1, 0, 0));  // corner
+    EXPECT_EQ(At(p, 160, 0), Color(0, 0, 0));    // outside
+
+    // Simple: the whole sprite stretched, borders grow with it (10 of 30 px = a third).
+    img->type = eng::Image::Type::Simple;
+    p = draw().Capture();
+    EXPECT_EQ(At(p, -60, 0), Color(1, 0, 0));
+    EXPECT_EQ(At(p, -40, 0), Color(0, 1, 0));
+}
+
+TEST_F(ImageTest, PreserveAspectFilledAndPlainColour) {
+    MakeSprite();
+    draw().clearColor = Color::Black();
+    SceneObject* o = Box(Root(), "Pic", {0, 0}, {400, 100});
+    auto* img = o->AddComponent<eng::Image>();
+    img->SetSprite(sprite);
+    img->preserveAspect = true;  // a 100 x 100 square in the middle
+    eng::Pixels p = draw().Capture();
+    EXPECT_EQ(At(p, 0, 0), Color(0, 1, 0));
+    EXPECT_EQ(At(p, -45, 0), Color(1, 0, 0));
+    EXPECT_EQ(At(p, -60, 0), Color(0, 0, 0));
+
+    img->preserveAspect = false;
+    img->type = eng::Image::Type::Filled;
+    img->fillAmount = 0.25f;  // the left quarter: x -200..-100
+    p = draw().Capture();
+    EXPECT_EQ(At(p, -190, 0), Color(1, 0, 0));
+    EXPECT_EQ(At(p, -90, 0), Color(0, 0, 0));
+
+    img->SetSprite(nullptr);
+    img->type = eng::Image::Type::Simple;
+    img->color = Color(0, 0, 1, 0.5f);
+    p = draw().Capture();
+    EXPECT_EQ(At(p, 150, 0), Color::FromBytes(0, 0, 128));
+}
+
+}  // namespace
