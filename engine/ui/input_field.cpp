@@ -65,7 +65,13 @@ void InputField::Update() {
     const bool on = static_cast<int>(blink_ / 0.5f) % 2 == 0;  // 0.5 s on, 0.5 s off
     // Caret after the last character, at the text's height.
     Rect r = t->Owner()->LocalRect();
-    Vec2 size = t->PreferredSize(r.w);
+    // Measured again only when the text or the field's width changed (measuring sets font sizes).
+    if (t->GetText() != measuredText_ || r.w != measuredWidth_) {
+        measuredText_ = t->GetText();
+        measuredWidth_ = r.w;
+        measuredSize_ = t->PreferredSize(r.w);
+    }
+    const Vec2 size = measuredSize_;
     float x = t->hAlign == Text::HAlign::Left     ? size.x
               : t->hAlign == Text::HAlign::Center ? (r.w + size.x) / 2
                                                   : r.w;

@@ -51,6 +51,9 @@ class InputField : public Component, public SelectHandler, public PointerClickHa
     bool focused_ = false;
     float blink_ = 0;
     Ref<SceneObject> caret_;
+    std::string measuredText_;
+    float measuredWidth_ = -1;
+    Vec2 measuredSize_;
 };
 
 }  // namespace eng
