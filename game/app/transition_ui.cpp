@@ -86,7 +86,7 @@ void TransitionUI::BuildLook() {
     if (!c) return;
     auto* g = c->GetComponent<GeneratedGraphic>();
     if (!g) g = c->AddComponent<GeneratedGraphic>();
-    g->resolution = 0.3f;  // soft cloth: a quarter-size picture is plenty, and quick to make
+    g->resolution = 0.4f;  // soft cloth: a smaller picture is plenty, and quick to make
     g->generator = [](int w, int h, float s) {
         return shell_art::CurtainPixels(w, h, s, kLead, kTrail);
     };

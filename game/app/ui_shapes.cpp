@@ -120,30 +120,38 @@ eng::Pixels CurtainPixels(int w, int h, float scale, float lead, float trail) {
         const float fy = y + 0.5f;
         const float t = fy / p.height;
         const eng::Color cloth = eng::Lerp(top, bottom, t);
-        // Scalloped leading edge and a softer wave at the back.
-        const float wave = std::fabs(std::sin(fy / scallop * eng::kPi));
-        const float edge = edgeX - wave * 70 * scale;
+        // Scalloped leading edge (round bulges, cusps between) and a softer wave at the back.
+        const float u = std::fmod(fy, scallop) / scallop * 2 - 1;
+        const float edge = edgeX - 60 * scale * std::sqrt(std::max(0.0f, 1 - u * u));
         const float back = trailX + std::sin(fy / (scallop * 2.3f) * eng::kPi) * 40 * scale;
         for (int x = 0; x < p.width; ++x) {
             const float fx = x + 0.5f;
             float c[4] = {0, 0, 0, 0};
             const float inside = Clamp01(fx - edge + 0.5f) * Clamp01(back - fx + 0.5f);
             if (inside > 0) {
-                // Pleats: a soft fold shade, light from the top left.
-                const float fold = 0.5f + 0.5f * std::cos((fx - edge) / pleat * 2 * eng::kPi);
+                // Straight pleats: a soft fold shade, light from the top left.
+                const float fold = 0.5f + 0.5f * std::cos(fx / pleat * 2 * eng::kPi);
                 eng::Color col =
-                    eng::Lerp(cloth, eng::Color::White(), 0.28f * fold * (1 - t * 0.5f));
-                col = eng::Lerp(col, kPlum, 0.10f * (1 - fold));
+                    eng::Lerp(cloth, eng::Color::White(), 0.24f * fold * (1 - t * 0.5f));
+                col = eng::Lerp(col, kPlum, 0.08f * (1 - fold));
                 Over(c, col, inside);
+                // A light sprinkle of cream dots in a staggered grid.
+                const float grid = 190 * scale;
+                const float row = std::floor(fy / grid);
+                const float gx =
+                    std::fmod(fx + (static_cast<int>(row) % 2) * grid * 0.5f, grid) - grid * 0.5f;
+                const float gy = std::fmod(fy, grid) - grid * 0.5f;
+                const float dg = std::sqrt(gx * gx + gy * gy) - 7 * scale;
+                Over(c, kCream, 0.5f * Clamp01(0.5f - dg) * inside);
                 // Gold trim along the leading edge, with a plum line outside it.
                 const float dEdge = fx - edge;
                 const float trim = 26 * scale;
                 Over(c, kGold, Clamp01(trim - dEdge + 0.5f) * inside);
                 Over(c, kPlum, 0.6f * Clamp01(3 * scale - dEdge + 0.5f) * inside);
-                // A row of small cream dots inside the trim.
+                // A cream pearl in every scallop, inside the trim.
                 const float dotY = std::fmod(fy, scallop) - scallop * 0.5f;
-                const float dotX = dEdge - trim - 34 * scale;
-                const float dd = std::sqrt(dotX * dotX + dotY * dotY) - 9 * scale;
+                const float dotX = fx - (edgeX - 60 * scale) - trim - 40 * scale;
+                const float dd = std::sqrt(dotX * dotX + dotY * dotY) - 10 * scale;
                 Over(c, kCream, 0.9f * Clamp01(0.5f - dd) * inside);
             }
             Store(p, x, y, c);
