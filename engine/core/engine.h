@@ -81,7 +81,7 @@ public:
     using SceneBuilder = std::function<void(Engine&)>;
     void RegisterScene(int index, std::string name, SceneBuilder builder);
     bool LoadScene(int index);
-    // Loads at the end of a later frame; `progress` reads 0 until done, then 1.
+    // Loads at the end of the next frame; the old scene stays up and findable until then.
     bool LoadSceneAsync(int index);
     int ActiveSceneIndex() const { return activeScene_; }
 

@@ -6,6 +6,7 @@
 //
 // A failure the action raises is caught and dropped; later actions go on.
 #include <functional>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -19,6 +20,10 @@ using Action = std::function<void()>;
 void Start(eng::Component& owner, int frame, Action act);
 // Real (wall-clock) seconds: ignores the time scale.
 void Start(eng::Component& owner, float time, Action act);
+// A double literal (0.5) means seconds too, rather than an ambiguous call.
+inline void Start(eng::Component& owner, double time, Action act) {
+    Start(owner, static_cast<float>(time), std::move(act));
+}
 
 eng::Routine DelayActionAfterXFrame(int frame, Action act);
 eng::Routine DelayActionAfterXSeconds(float time, Action act);
