@@ -122,6 +122,7 @@ struct RawOp {
     SDL_Color col;
     SDL_Vertex v[4];
     SDL_Rect clip;
+    SDL_BlendMode blend;  // none for opaque pictures at full alpha, as a careful SDL user would
 };
 
 std::vector<RawOp> ToRaw(const std::vector<Recorder::Op>& ops, eng::SdlRenderer& r) {
@@ -152,7 +153,9 @@ std::vector<RawOp> ToRaw(const std::vector<Recorder::Op>& ops, eng::SdlRenderer&
         if (q.color.a <= 0.001f) continue;
         const eng::Mat2D& m = q.transform;
         o.col = {byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a)};
-        o.tex = q.texture ? static_cast<const eng::SdlTexture*>(q.texture)->handle : nullptr;
+        const auto* st = static_cast<const eng::SdlTexture*>(q.texture);
+        o.tex = st ? st->handle : nullptr;
+        o.blend = st && st->opaque && o.col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
             SDL_FPoint p0 = dev(m.Apply({q.local.x, q.local.y + q.local.h}));
             SDL_FPoint p1 = dev(m.Apply({q.local.x + q.local.w, q.local.y}));
@@ -225,6 +228,7 @@ void BM_RawSdlFloor(benchmark::State& state) {
                 case 0:
                     SDL_SetTextureColorMod(o.tex, o.col.r, o.col.g, o.col.b);
                     SDL_SetTextureAlphaMod(o.tex, o.col.a);
+                    SDL_SetTextureBlendMode(o.tex, o.blend);
                     SDL_RenderCopyF(R, o.tex, &o.src, &o.dst);
                     break;
                 case 1:

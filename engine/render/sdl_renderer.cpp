@@ -15,6 +15,13 @@ uint8_t ToByte(float v) {
 SDL_Color ToSdl(Color c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
+bool IsOpaque(const Pixels& p) {
+    const size_t n = static_cast<size_t>(p.width) * p.height;
+    for (size_t i = 0; i < n; ++i) {
+        if (p.rgba[i * 4 + 3] != 255) return false;
+    }
+    return true;
+}
 }  // namespace
 
 SdlTexture::~SdlTexture() {
@@ -141,6 +148,7 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const Pixels& pixels) {
     SDL_SetTextureBlendMode(t->handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t->handle, SDL_ScaleModeLinear);
     SDL_UpdateTexture(t->handle, nullptr, pixels.rgba.data(), pixels.width * 4);
+    t->opaque = IsOpaque(pixels);
     return t;
 }
 
@@ -150,6 +158,7 @@ bool SdlRenderer::UpdateTexture(Texture& texture, const Pixels& pixels) {
         pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) {
         return false;
     }
+    t->opaque = IsOpaque(pixels);
     return SDL_UpdateTexture(t->handle, nullptr, pixels.rgba.data(), pixels.width * 4) == 0;
 }
 
@@ -267,6 +276,9 @@ void SdlRenderer::DrawQuad(const Quad& q) {
         if (m.d < 0) flip |= SDL_FLIP_VERTICAL;
         SDL_SetTextureColorMod(tex->handle, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex->handle, col.a);
+        // Opaque pictures drawn at full alpha need no blending (much cheaper in software).
+        SDL_SetTextureBlendMode(
+            tex->handle, tex->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, tex->handle, &src, &dst);
         } else {
@@ -299,6 +311,7 @@ void SdlRenderer::DrawQuad(const Quad& q) {
     if (tex) {
         SDL_SetTextureColorMod(tex->handle, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex->handle, 255);
+        SDL_SetTextureBlendMode(tex->handle, SDL_BLENDMODE_BLEND);  // edges of a turned quad blend
     }
     SDL_RenderGeometry(renderer_, tex ? tex->handle : nullptr, v, 4, kIndices, 6);
 }
