@@ -124,3 +124,31 @@ TEST_F(RecyclingListTest, AShortListDoesNotScrollPastItsTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecyclingListTest, HorizontalListLaysRowsOutLeftToRight) {
+    eng::ScrollView* h = eng::ScrollView::Create(Root("Strip"), "Strip", false);
+    h->Owner()->transform.sizeDelta = {450, 100};
+    auto* strip = h->Owner()->AddComponent<eng::RecyclingList>();
+    strip->overscan = 0;
+    Rows cols;
+    cols.count = 50;
+    cols.size = 150;
+    strip->SetDataSource(&cols);
+    Frame();
+    EXPECT_EQ(strip->ActiveViewCount(), 3);
+    EXPECT_NEAR(strip->Content()->RectSize().x, 50 * 150, 0.5f);
+    SceneObject* second = strip->ViewAt(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(pvtest::WorldBounds(*second).x, -225 + 150, 0.01f);
+    h->SetScrollOffset(1500);  // rows 10..12 in view
+    Frame();
+    EXPECT_NE(strip->ViewAt(10), nullptr);
+    EXPECT_NE(strip->ViewAt(12), nullptr);
+    EXPECT_EQ(strip->ViewAt(9), nullptr);
+    EXPECT_NEAR(pvtest::WorldBounds(*strip->ViewAt(10)).x, -225, 0.01f);
+    EXPECT_LE(strip->CreatedViewCount(), 4);
+}
+
+}  // namespace

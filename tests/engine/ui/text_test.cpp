@@ -2,6 +2,8 @@
 // shrinks to the rect, upper case is a display choice, wrapping follows the width.
 #include <gtest/gtest.h>
 
+#include "../frame_fixture.h"
+#include "engine/ui/font_library.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -70,6 +72,29 @@ TEST_F(TextTest, WrappingBreaksAtTheWidthAndKeepsNewlines) {
     t->wrap = false;
     t->SetText("one two three four five six");
     EXPECT_FLOAT_EQ(t->PreferredSize(10).y, oneLine.y);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextTest, UnknownFontFallsBackToDejaVuWithOneLogLine) {
+    coretest::LogCatcher log;
+    auto& fonts = engine.GetService<eng::FontLibrary>();
+    EXPECT_NE(fonts.ResolvedPath(eng::FontLibrary::kDefaultFont).find("Quicksand-Bold.ttf"),
+              std::string::npos);
+    EXPECT_NE(fonts.Get("NoSuchFont-Bold", 30), nullptr);
+    EXPECT_NE(fonts.Get("NoSuchFont-Bold", 40), nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Has("NoSuchFont-Bold"));
+    // A text in that font still draws.
+    eng::SceneObject* o = Box(Root(), "Label", {0, 0}, {600, 100});
+    auto* t = o->AddComponent<eng::Text>();
+    t->font = "NoSuchFont-Bold";
+    t->SetText("Still here");
+    Frame();
+    EXPECT_EQ(t->RenderCount(), 1);
+    EXPECT_GT(t->PreferredSize(600).x, 50);
 }
 
 }  // namespace
