@@ -142,7 +142,9 @@ TEST_F(QFDataTest, TheShippedAssetDeclaresEveryCachedKey) {
         const RemoteConfigData* d = cfg->Find(key);
         ASSERT_NE(d, nullptr) << key;
         EXPECT_EQ(d->Type, type) << key;
-        if (type == DATA_TYPE::NUMBER) EXPECT_GT(QF_Data::GetIntData(key), 0) << key;
+        if (type == DATA_TYPE::NUMBER) {
+            EXPECT_GT(QF_Data::GetIntData(key), 0) << key;
+        }
         if (type == DATA_TYPE::BOOLEAN) {
             const std::string v = d->DefaultValue;
             EXPECT_TRUE(v == "true" || v == "false") << key << ": " << v;
