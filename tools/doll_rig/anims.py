@@ -74,13 +74,13 @@ def idle():
 def pose_anim(kind, loop):
     """kind 1 wave, 2 cheer, 3 peace sign by the cheek."""
     if kind == 1:
-        arm = {"arm_R": 152, "forearm_R": 28, "head": -4, "torso": -1.5}
+        arm = {"arm_R": 105, "forearm_R": 45, "head": -4, "torso": -1.5}
         show = (REST - REST_R) | {"HAND_Anim01_R"}
     elif kind == 2:
-        arm = {"arm_R": 165, "forearm_R": 12, "arm_L": -22, "head": 3}
+        arm = {"arm_R": 110, "forearm_R": 48, "arm_L": -18, "head": 3}
         show = (REST - REST_R) | {"HAND_Anim02_R"}
     else:
-        arm = {"arm_R": 122, "forearm_R": 60, "head": -7, "torso": -2, "arm_L": -6}
+        arm = {"arm_R": 100, "forearm_R": 58, "head": -7, "torso": -2, "arm_L": -6}
         show = (REST - REST_R) | {"HAND_Anim03_R"}
     t_in = 0.3
     hold = 1.5
@@ -88,7 +88,7 @@ def pose_anim(kind, loop):
     for bone, a in arm.items():
         keys = [(0, 0), (t_in, a * 1.05), (t_in + 0.12, a)]
         if kind == 1 and bone == "forearm_R":  # the wave
-            keys = [(0, 0), (t_in, a), (t_in + 0.25, a - 30), (t_in + 0.5, a), (t_in + 0.75, a - 30), (t_in + 1.0, a)]
+            keys = [(0, 0), (t_in, a), (t_in + 0.25, a - 25), (t_in + 0.5, a), (t_in + 0.75, a - 25), (t_in + 1.0, a)]
         if kind == 3 and bone == "head":
             keys = [(0, 0), (t_in, a), (t_in + 0.5, a - 2), (t_in + 1.0, a)]
         if loop:

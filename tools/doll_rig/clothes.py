@@ -513,8 +513,8 @@ def draw_pants(skin, res, p):
                       'stroke-dasharray="5 4"')
     if p.get("pockets"):
         for sx in (-1, 1):
-            body += shape(b, [(sx * 0.68, 3.5), (sx * 0.98, 3.5), (sx * 0.99, 3.0), (sx * 0.7, 3.0)], darker(col, 0.92),
-                          sx * 0.8, 3.45, 0.9, t=0.1)
+            body += shape(b, [(sx * 0.5, 3.5), (sx * 0.76, 3.5), (sx * 0.77, 3.0), (sx * 0.51, 3.0)], darker(col, 0.92),
+                          sx * 0.6, 3.45, 0.9, t=0.1)
     if p.get("cuff"):
         lw = p.get("lw", 0.3)
         for sx in (-1, 1):
@@ -654,8 +654,8 @@ def draw_head_acc(skin, res, name):
             c = cols[i % len(cols)]
             for k in range(5):
                 aa = math.radians(k * 72 - 90)
-                body += C(q[0] + 11 * math.cos(aa), q[1] + 11 * math.sin(aa), 9, c, line_of(c), 2)
-            body += C(q[0], q[1], 6, "#ffd040", "#d09020", 1.5)
+                body += C(q[0] + 15 * math.cos(aa), q[1] + 15 * math.sin(aa), 12, c, line_of(c), 2)
+            body += C(q[0], q[1], 8, "#ffd040", "#d09020", 1.5)
     elif name == "CatEars01":
         b = Box(-2.0, TOPY - 0.7, 2.0, TOPY + 0.6)
         body = ""
@@ -665,11 +665,12 @@ def draw_head_acc(skin, res, name):
             inner = [(sx * 0.92, TOPY - 0.4), (sx * 1.25, TOPY + 0.25), (sx * 1.45, TOPY - 0.45)]
             body += P(smooth_d(b.qs(inner), True, 0.25), "#f7a8c4")
     elif name == "Beret01":
-        b = Box(-1.9, TOPY - 0.7, 1.6, TOPY + 0.45)
-        pts = [(-1.75, TOPY - 0.45), (-1.2, TOPY + 0.2), (0, TOPY + 0.35), (1.3, TOPY + 0.0), (1.45, TOPY - 0.45),
-               (0, TOPY - 0.55)]
-        body = shape(b, pts, "#d9455a", -0.7, TOPY + 0.1, 0.92, hi=hi_stroke(b, [(-1.1, TOPY + 0.05), (-0.3, TOPY + 0.22)], "#d9455a", 7))
-        q = b.q(-0.1, TOPY + 0.38)
+        TB = TOPY - 0.3
+        b = Box(-1.9, TB - 0.7, 1.6, TB + 0.45)
+        pts = [(-1.75, TB - 0.45), (-1.2, TB + 0.2), (0, TB + 0.35), (1.3, TB + 0.0), (1.45, TB - 0.45),
+               (0, TB - 0.55)]
+        body = shape(b, pts, "#d9455a", -0.7, TB + 0.1, 0.92, hi=hi_stroke(b, [(-1.1, TB + 0.05), (-0.3, TB + 0.22)], "#d9455a", 7))
+        q = b.q(-0.1, TB + 0.38)
         body += E(q[0], q[1], 6, 8, "#b8304a")
     else:  # StarClip01
         b = Box(-1.9, FACE_CY + 0.8, -0.9, FACE_CY + 1.8)
@@ -728,15 +729,15 @@ def strap(b, a, z, col, sw=7):
 def draw_bag(skin, res, name):
     if name == "Backpack01":
         col = "#f28c8c"
-        b = Box(-1.15, 4.6, 1.15, 7.0)
-        pts = [(-0.95, 6.7), (0.95, 6.7), (1.05, 5.0), (-1.05, 5.0)]
+        b = Box(-1.45, 4.6, 1.45, 7.1)
+        pts = [(-1.15, 6.85), (1.15, 6.85), (1.3, 5.0), (-1.3, 5.0)]
         body = shape(b, pts, col, -0.5, 6.5, 0.92, t=0.3)
         wpart(skin, "BAG_BACK", f"{res}/BAG_BACK", b, body)
         b = Box(-0.8, 5.2, 0.8, 7.05)
         body = ""
         for sx in (-1, 1):
-            body += strap(b, (sx * 0.45, 6.95), (sx * 0.58, 5.4), col, 9)
-            q = b.q(sx * 0.56, 5.75)
+            body += strap(b, (sx * 0.36, 6.95), (sx * 0.4, 5.4), col, 9)
+            q = b.q(sx * 0.39, 5.75)
             body += R(q[0] - 8, q[1] - 5, 16, 10, 3, "#f3d36a", "#b08a20", 1.5)
         wpart(skin, "BAG", f"{res}/BAG", b, body)
         return
@@ -778,8 +779,8 @@ def draw_bag(skin, res, name):
 
 def draw_back(skin, res, name):
     if name == "BowBack01":
-        b = Box(-1.6, 3.6, 1.6, 6.2)
-        body = bow(b, 0, 5.3, 0.75, "#ff8fb8")
+        b = Box(-1.95, 3.2, 1.95, 6.4)
+        body = bow(b, 0, 5.35, 1.0, "#ff8fb8")
     elif name == "FairyWings01":
         b = Box(-3.1, 3.95, 3.1, 8.25)
         body = ""

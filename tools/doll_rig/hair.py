@@ -54,6 +54,17 @@ def _edge_path(box, dome, tips):
 # pieces
 
 
+def _dome(w, n=8, top=None):
+    """A round crown from the left side over the top to the right side."""
+    top = top or TOP
+    base = FACE_CY + 0.25
+    out = []
+    for i in range(n + 1):
+        a = math.radians(180 - 180 * i / n)
+        out.append((w * math.cos(a), base + (top - base) * math.sin(a) ** 0.8))
+    return out
+
+
 def crown(item, w=2.02, bottom=7.5, puffy=False):
     """BackHair_01: the volume behind the head."""
     b = Box(-w - 0.1, bottom - 0.1, w + 0.1, TOP + 0.15)
@@ -66,9 +77,9 @@ def crown(item, w=2.02, bottom=7.5, puffy=False):
         pts = [(-w * 0.9, bottom)] + pts + [(w * 0.9, bottom)]
         d = smooth_d(b.qs(pts), True, 0.3)
     else:
-        pts = [(0, TOP), (w * 0.72, TOP - 0.25), (w, FACE_CY + 0.9), (w + 0.04, FACE_CY - 0.2),
-               (w * 0.96, bottom + 0.2), (w * 0.7, bottom), (-w * 0.7, bottom), (-w * 0.96, bottom + 0.2),
-               (-w - 0.04, FACE_CY - 0.2), (-w, FACE_CY + 0.9), (-w * 0.72, TOP - 0.25)]
+        dome = _dome(w, 8)
+        pts = [(w + 0.04, FACE_CY - 0.2), (w * 0.96, bottom + 0.2), (w * 0.7, bottom), (-w * 0.7, bottom),
+               (-w * 0.96, bottom + 0.2), (-w - 0.04, FACE_CY - 0.2)] + dome
         d = smooth_d(b.qs(pts))
     s = _hair_fill(b, d, -0.8, TOP - 0.6, 0.94) + _outline(d)
     wpart(f"02_Hair/{item}", "BackHair_01", f"DollArt/02_Hair/{item}/BackHair_01", b, s)
@@ -94,8 +105,7 @@ def bangs(item, kind="straight", w=2.05):
     b = Box(-w - 0.12, 7.6, w + 0.12, TOP + 0.2)
     tips = BANGS[kind]
     left = tips[-1]
-    dome = [left, (-w, FACE_CY + 0.7), (-w * 0.82, TOP - 0.5), (0, TOP + 0.05), (w * 0.82, TOP - 0.5),
-            (w, FACE_CY + 0.7), tips[0]]
+    dome = [left] + _dome(w, 8, TOP + 0.04)[1:-1] + [tips[0]]
     d = _edge_path(b, dome, tips[1:])
     s = _hair_fill(b, d, -0.9, TOP - 0.5, 0.95)
     # strand lines from the crown towards the notches
@@ -237,13 +247,13 @@ def braid(item):
     """A braid over the right shoulder, in front of the body."""
     b = Box(0.6, 5.0, 2.1, 8.6)
     s = ""
-    segs = 7
+    segs = 10
     for i in range(segs):
         t = i / segs
         x = 1.62 - 0.25 * t
         y = 8.2 - 2.7 * t
         c = b.q(x, y)
-        rx, ry = 24 - 6 * t, 22 - 3 * t
+        rx, ry = 25 - 7 * t, 19 - 2 * t
         s += E(c[0], c[1], rx, ry, HAIR_SD) + E(c[0] - 2, c[1] - 2, rx * 0.85, ry * 0.85, HAIR)
         s += E(c[0], c[1], rx, ry, "none", HAIR_LINE, 3.5)
         s += P(f"M{f1(c[0] - rx * 0.5)} {f1(c[1] - ry * 0.4)} Q{f1(c[0])} {f1(c[1] + 2)} {f1(c[0] + rx * 0.6)} {f1(c[1] - ry * 0.2)}",
@@ -275,10 +285,11 @@ def ringlets(item, slot="FrontHair_02B"):
 
 
 def fluffy_back(item):
-    b = Box(-2.9, 5.3, 2.9, FACE_CY + 1.6)
+    b = Box(-2.75, 6.05, 2.75, FACE_CY + 0.75)
     s = ""
-    circles = [(-2.2, 7.8, 0.62), (2.2, 7.8, 0.62), (-2.35, 6.9, 0.58), (2.35, 6.9, 0.58), (-2.05, 6.1, 0.55),
-               (2.05, 6.1, 0.55), (-1.3, 5.9, 0.55), (1.3, 5.9, 0.55), (0, 5.95, 0.6), (-1.6, 8.9, 0.6), (1.6, 8.9, 0.6)]
+    circles = [(-1.95, 8.7, 0.62), (1.95, 8.7, 0.62), (-2.05, 7.9, 0.6), (2.05, 7.9, 0.6), (-1.85, 7.1, 0.56),
+               (1.85, 7.1, 0.56), (-1.25, 6.75, 0.55), (1.25, 6.75, 0.55), (0, 6.8, 0.6), (-0.65, 6.7, 0.5),
+               (0.65, 6.7, 0.5)]
     for x, y, r in circles:
         c = b.q(x, y)
         s += C(c[0], c[1], r * 100, HAIR_SD, HAIR_LINE, 4)
@@ -318,7 +329,8 @@ STYLES = {
                              side_locks(i, 5.9, wave=0.3, width=0.38, curl=True)),
     "ShortPixie01": lambda i: (crown(i, 1.98, 7.9), bangs(i, "short"), pixie_tufts(i)),
     "Princess01": lambda i: (crown(i), long_back(i, 3.8, 2.15, 0.45, kind="wavy"), bangs(i, "parted"),
-                             ringlets(i), side_locks(i, 7.3, width=0.3)),
+                             side_locks(i, 5.3, slot="FrontHair_02B", x=1.95, width=0.44, wave=0.5, curl=True),
+                             side_locks(i, 7.3, width=0.3)),
     "FluffyCurls01": lambda i: (crown(i, 2.2, 7.4, puffy=True), fluffy_back(i), bangs(i, "curly", 2.12)),
 }
 

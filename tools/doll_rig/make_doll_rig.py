@@ -95,7 +95,11 @@ THUMB_SKIP = {  # slots left out of thumbnails: the body parts the item shows on
 
 def thumbnail(skin_name):
     cat = skin_name.split("/")[0]
-    items = placed([skin_name], tints())
+    if cat == "02_Hair":  # hair reads better around a face
+        items = placed(["default", skin_name], tints(),
+                       only_slots=set(HAIR_UP) | set(HAIR_DOWN) | {"HEAD", "Blush"})
+    else:
+        items = placed([skin_name], tints())
     if not items:
         return None
     text, _ = compose(items, size=256, pad=0.07)
