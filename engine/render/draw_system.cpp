@@ -294,7 +294,7 @@ Pixels DrawSystem::Capture() {
     return renderer_->ReadPixels();
 }
 
-bool DrawSystem::ScreenRectOf(const SceneObject& obj, Rect& out) {
+bool DrawSystem::ScreenMatrixOf(const SceneObject& obj, Mat2D& out) {
     if (!obj.InScene() || !obj.ActiveInHierarchy()) return false;
     const SceneObject* root = &obj;
     while (root->Parent() && root->Parent() != &engine_.Root()) root = root->Parent();
@@ -317,7 +317,21 @@ bool DrawSystem::ScreenRectOf(const SceneObject& obj, Rect& out) {
             m = cam->WorldToView(logical_, logical_) * m;
         }
     }
+    out = m;
+    return true;
+}
+
+bool DrawSystem::ScreenRectOf(const SceneObject& obj, Rect& out) {
+    Mat2D m;
+    if (!ScreenMatrixOf(obj, m)) return false;
     out = Bounds(m, obj.LocalRect());
+    return true;
+}
+
+bool DrawSystem::ScreenToLocal(const SceneObject& obj, Vec2 screenLogical, Vec2& local) {
+    Mat2D m;
+    if (!ScreenMatrixOf(obj, m) || std::fabs(m.Determinant()) < 1e-12f) return false;
+    local = m.Inverse().Apply(screenLogical);
     return true;
 }
 

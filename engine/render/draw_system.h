@@ -76,6 +76,11 @@ class DrawSystem : public Service {
     // pixels (y up, origin at the centre), through its canvas or the camera that draws its layer.
     // False when nothing draws it to the screen (inactive, no camera for its layer).
     bool ScreenRectOf(const SceneObject& obj, Rect& out);
+    // Object space (origin at its pivot) -> screen logical pixels; false as above.
+    bool ScreenMatrixOf(const SceneObject& obj, Mat2D& out);
+    // A screen point (the pointer's position) in an object's own space, e.g. to place a touch
+    // effect under its parent layer.
+    bool ScreenToLocal(const SceneObject& obj, Vec2 screenLogical, Vec2& local);
 
     // One drawable as the walk found it.
     struct Item {

@@ -124,6 +124,11 @@ TEST_F(DrawOrderTest, ScreenRectOfFindsUiAndWorldObjectsOnTheScreen) {
     ASSERT_TRUE(draw().ScreenRectOf(*doll, r));
     EXPECT_NEAR(r.Center().x, 200, 0.01f);
     EXPECT_NEAR(r.h, 300, 0.01f);
+    eng::Vec2 local;
+    ASSERT_TRUE(
+        draw().ScreenToLocal(*doll, {200, 100 + 50}, local));  // half a unit above its pivot
+    EXPECT_NEAR(local.x, 0, 1e-3f);
+    EXPECT_NEAR(local.y, 0.5f, 1e-3f);
     doll->layer = "Elsewhere";
     EXPECT_FALSE(draw().ScreenRectOf(*doll, r));
     button->SetActive(false);
