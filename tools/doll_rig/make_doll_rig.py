@@ -89,7 +89,11 @@ def rig_json():
     }
 
 
-THUMB_SKIP = {  # slots left out of thumbnails: the body parts the item shows on
+# Thumbnails framed on part of the item (world box): the bag, not its long strap.
+THUMB_BOX = {
+    "16_Bag/Handbag01": (-1.6, 3.9, -0.3, 5.45),
+    "16_Bag/Satchel01": (0.3, 3.85, 1.6, 5.4),
+    "16_Bag/BunnyBag01": (0.33, 3.95, 1.63, 5.6),
 }
 
 
@@ -102,7 +106,11 @@ def thumbnail(skin_name):
         items = placed([skin_name], tints())
     if not items:
         return None
-    text, _ = compose(items, size=256, pad=0.07)
+    box = THUMB_BOX.get(skin_name)
+    if box:  # square around the box's centre
+        cx, cy, half = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2, max(box[2] - box[0], box[3] - box[1]) / 2
+        box = (cx - half, cy - half, cx + half, cy + half)
+    text, _ = compose(items, size=256, pad=0.07, box=box)
     return text
 
 

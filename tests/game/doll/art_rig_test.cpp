@@ -4,6 +4,7 @@
 // outfits and in every pose (PNGs in the test folder: art_outfit_*.png, art_pose_*.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -183,6 +184,33 @@ TEST_F(ArtDoll, PosesRaiseTheRightHandAndReturnToIdle) {
     EXPECT_EQ(sk.FindSlot("SHOULDER_L1")->attachment, nullptr);
     doll->ChangeAnimation(3, false, false);
     Shot("art_pose2_peace.png", 50);
+}
+
+TEST_F(ArtDoll, IdleBlinksAndBreathes) {
+    const std::vector<std::string> lines = OutfitLines();
+    ASSERT_FALSE(lines.empty());
+    doll->QuickSetItem(lines[0]);  // starts the idle loop
+    eng::Skeleton& sk = skeleton->GetSkeleton();
+    const eng::Slot* eyes = sk.FindSlot("EYES");
+    ASSERT_NE(eyes, nullptr);
+    const eng::Skin* eyeSkin = data->FindSkin(SplitOutfit(lines[0])[4]);
+    ASSERT_NE(eyeSkin, nullptr);
+    const eng::Attachment* open = eyeSkin->GetAttachment(eyes->Index(), "EYES");
+    const eng::Attachment* shut = eyeSkin->GetAttachment(eyes->Index(), "EYES_Blink");
+    ASSERT_TRUE(open && shut);
+    const float top = sk.FindBone("head")->world.ty;
+    bool blinked = false, reopened = false;
+    float highest = top;
+    for (int f = 0; f < 200; ++f) {  // 3.3 s: one loop of the idle
+        world->Frame();
+        if (eyes->attachment == shut) blinked = true;
+        if (blinked && eyes->attachment == open) reopened = true;
+        highest = std::max(highest, sk.FindBone("head")->world.ty);
+        if (eyes->attachment == shut && f > 120 && f < 150) Shot("art_blink.png", 0);
+    }
+    EXPECT_TRUE(blinked);
+    EXPECT_TRUE(reopened);
+    EXPECT_GT(highest, top + 0.01f);  // the breath lifts the head
 }
 
 }  // namespace
