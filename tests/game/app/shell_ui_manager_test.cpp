@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/app/shell_fixture.h"
+#include "game/data/data_base_manager.h"
+#include "game/data/date.h"
 #include "game/services/ad_mob_banner.h"
 
 using shelltest::ProbeView;
@@ -169,6 +171,26 @@ TEST_F(UIManagerSpawnTest, PopupsRefreshTheBannerAndTheHomeScreenWaitsForTheLoad
     loading->SetActive(false);
     shell.ui->SpawnHomeScreen();
     EXPECT_EQ(Probe(UIKind::HomeScreen)->shows, 1);
+}
+
+TEST_F(UIManagerSpawnTest, DailyBonusIsMarkedForTodayAndMrecPopupsAskForTheNormalBanner) {
+    auto* db = DataBaseManager::Instance();
+    ASSERT_FALSE(db->GetShowedDailyBosnus(Date::TodayUtc()));
+    shell.ui->SpawnDailyBonusPopup();
+    Frame();
+    EXPECT_TRUE(db->GetShowedDailyBosnus(Date::TodayUtc()));
+
+    auto* banner = QuenfoldSDK::AdMobBanner::Instance();
+    const int normal = banner->normalReloadRequests, collapsible = banner->reloadRequests;
+    shell.ui->SpawnSettingsPopup();  // "show_mrec_admob" off by default: the usual banner
+    Frame();
+    EXPECT_EQ(banner->reloadRequests, collapsible + 1);
+    plat::PreferenceStore::Default().SetInt("show_mrec_admob", 1);
+    shell.ui->SpawnDropGiftPopup(40);
+    Frame();
+    EXPECT_EQ(banner->normalReloadRequests, normal + 1);
+    EXPECT_EQ(banner->reloadRequests, collapsible + 1);
+    EXPECT_EQ(Probe(UIKind::DropGiftPopup)->last.value, 40);
 }
 
 // Kinds of later issues are not registered yet: their spawns must fail without harm.
