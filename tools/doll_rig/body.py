@@ -49,7 +49,10 @@ def skin_shape(box, pts, ax, ay, k=0.9, close=True, sw=4, open_pts=None):
     qa = box.q(ax, ay)
     t = f"matrix({k} 0 0 {k} {f1(qa[0] * (1 - k))} {f1(qa[1] * (1 - k))})"
     s = P(d, SKIN_SD) + f'<g transform="{t}">' + P(d, SKIN) + "</g>"
-    if open_pts:
+    if open_pts and isinstance(open_pts[0][0], (list, tuple)):  # several open strokes
+        for op in open_pts:
+            s += P(sm(box, op, close=False), "none", SKIN_LINE, sw)
+    elif open_pts:
         s += P(sm(box, open_pts, close=False), "none", SKIN_LINE, sw)
     else:
         s += P(d, "none", SKIN_LINE, sw)
@@ -87,7 +90,7 @@ def upper_arm_pts(w0=0.19, w1=0.165, length=UPPER_LEN):
             (0, -length - 0.06), (-w1, -length), (-w1 - 0.01, -length * 0.5)]
 
 
-def forearm_pts(length, w0=0.16, w1=0.12):
+def forearm_pts(length, w0=0.168, w1=0.12):
     return [(-w0, 0.05), (0, 0.1), (w0, 0.05), (w1 + 0.015, -length * 0.5), (w1, -length),
             (-w1, -length), (-w1 - 0.015, -length * 0.5)]
 
@@ -100,7 +103,7 @@ def arm_pictures(skin, pose, side, slot_sh, slot_fa, slot_hand, slot_hand_sd):
     b = Box(-0.24, -UPPER_LEN - 0.12, 0.24, 0.26)
     pts = upper_arm_pts()
     fpart(skin, slot_sh, f"{base}/{slot_sh}", arm, b,
-          skin_shape(b, pts, -0.05 * sx, 0.0, 0.86))
+          skin_shape(b, pts, -0.05 * sx, 0.0, 0.86, open_pts=[pts[2:5], [pts[0], pts[7], pts[6]]]))
     b = Box(-0.2, -flen - 0.06, 0.2, 0.14)
     pts = forearm_pts(flen)
     open_pts = pts[3:] + pts[:1]
@@ -222,6 +225,10 @@ def body():
     b = Box(-1.8, cy - 1.72, 1.8, cy + 1.7)
     pts = head_face()
     face = skin_shape(b, pts, -0.5, cy + 0.6, 0.93, sw=4)
+    # the bangs' shadow on the forehead, seen between the locks
+    sh = [(-1.6, cy + 0.85), (-0.8, cy + 0.72), (0, cy + 0.68), (0.8, cy + 0.72), (1.6, cy + 0.85), (1.2, cy + 1.35),
+          (0, cy + 1.6), (-1.2, cy + 1.35)]
+    face += P(sm(b, sh), SKIN_SD, extra='opacity="0.4"')
     # the nose: a tiny soft mark
     face += P(sm(b, [(0.02, cy - 0.62), (0.06, cy - 0.7)], close=False), "none", SKIN_LINE, 3.5)
     # ears peek out at the sides under the hair

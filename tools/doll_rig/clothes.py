@@ -342,7 +342,7 @@ def draw_skirt(skin, res, slot, p, top=5.2, tw=0.64, ax_y=None):
 DRESSES = {
     "Sundress01": dict(col="#ffd86b", neck="straps", sleeve=None, hem=3.25, hw=1.2, style="wave", print=("dots", "#ffffff"),
                        sash="#ff9a7a", n=10),
-    "Ballgown01": dict(col="#f59ac0", neck="wide", sleeve="puff", hem=0.35, hw=2.3, belly=0.62, style="scallop",
+    "Ballgown01": dict(col="#f59ac0", neck="wide", sleeve="puff", hem=0.35, hw=2.3, belly=0.95, style="scallop",
                        layers=2, sash="#ffffff", trim="#ffffff", bow="#ffffff", n=14),
     "StarIdol01": dict(col="#5fd0d8", neck="round", sleeve="puff", hem=3.7, hw=1.5, style="scallop", layers=3,
                        print=("stars", "#fff27a"), bow="#ff6fa8", collar="frill", collar_col="#ffffff", trim="#ffffff", n=12),
@@ -354,7 +354,7 @@ DRESSES = {
                          print=("snow", "#ffffff"), trim="#ffffff", fur=True, cuff="#ffffff", n=12),
     "CherryBlossom01": dict(col="#f9c0d4", neck="v", sleeve="wide", hem=2.7, hw=1.3, style="wave", print=("flowers", "#ffffff"),
                             sash="#c2406a", n=10),
-    "MoonPrincess01": dict(col="#b39af0", neck="wide", sleeve="puff", hem=0.3, hw=2.3, belly=0.6, style="scallop",
+    "MoonPrincess01": dict(col="#b39af0", neck="wide", sleeve="puff", hem=0.3, hw=2.2, belly=0.78, style="scallop", layers=2,
                            print=("stars", "#fff3a0"), trim="#f3d36a", sash="#3c3e8a", moon=True, n=14),
 }
 
