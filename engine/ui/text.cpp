@@ -17,7 +17,8 @@ struct Text::Cache {
     Params params;
     std::string text, font;
     std::unique_ptr<Texture> texture;
-    Vec2 logicalSize;                // size of the picture in logical pixels
+    Vec2 logicalSize;                // size of the text in logical pixels
+    Vec2 used;                       // part of the picture the text covers, in its pixels
     std::vector<std::string> lines;  // scratch of the layout, kept to spare allocations
     Pixels pic;                      // scratch of the picture
     float pixelScale = 1;
@@ -161,8 +162,11 @@ void Text::Rebuild(DrawContext& ctx, const Params& params) {
     if (!f || bw <= 0 || bh <= 0) return;
 
     Pixels& pic = cache_->pic;
-    pic.width = static_cast<int>(std::ceil(bw));
-    pic.height = static_cast<int>(std::ceil(bh));
+    // The picture is made a little larger than the text (width to 32, height to 8 pixels) so
+    // that a new text of about the same size reuses the texture (list rows being relabelled).
+    const int usedW = static_cast<int>(std::ceil(bw)), usedH = static_cast<int>(std::ceil(bh));
+    pic.width = (usedW + 31) & ~31;
+    pic.height = (usedH + 7) & ~7;
     pic.rgba.assign(static_cast<size_t>(pic.width) * pic.height * 4, 0);
     // White glyphs with alpha: colour is a tint at draw time.
     for (size_t y = 0; y < static_cast<size_t>(pic.width) * pic.height; ++y) {
@@ -202,7 +206,8 @@ void Text::Rebuild(DrawContext& ctx, const Params& params) {
     } else {
         cache_->texture = ctx.renderer.CreateTexture(pic);
     }
-    cache_->logicalSize = {pic.width / ps, pic.height / ps};
+    cache_->used = {static_cast<float>(usedW), static_cast<float>(usedH)};
+    cache_->logicalSize = {usedW / ps, usedH / ps};
     cache_->pixelScale = ps;
 }
 
@@ -227,8 +232,7 @@ void Text::Draw(DrawContext& ctx) {
     const float ay = vAlign == VAlign::Bottom ? 0.0f : vAlign == VAlign::Middle ? 0.5f : 1.0f;
     Quad q;
     q.texture = cache_->texture.get();
-    q.source = {0, 0, static_cast<float>(cache_->texture->width),
-                static_cast<float>(cache_->texture->height)};
+    q.source = {0, 0, cache_->used.x, cache_->used.y};
     q.local = {std::round((r.x + (r.w - size.x) * ax) * ctx.pixelScale) / ctx.pixelScale,
                std::round((r.y + (r.h - size.y) * ay) * ctx.pixelScale) / ctx.pixelScale, size.x,
                size.y};
