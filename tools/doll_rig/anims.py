@@ -77,7 +77,7 @@ def pose_anim(kind, loop):
         arm = {"arm_R": 105, "forearm_R": 45, "head": -4, "torso": -1.5}
         show = (REST - REST_R) | {"HAND_Anim01_R"}
     elif kind == 2:
-        arm = {"arm_R": 110, "forearm_R": 48, "arm_L": -18, "head": 3}
+        arm = {"arm_R": 110, "forearm_R": 48, "arm_L": -12, "head": 3}
         show = (REST - REST_R) | {"HAND_Anim02_R"}
     else:
         arm = {"arm_R": 100, "forearm_R": 58, "head": -7, "torso": -2, "arm_L": -6}

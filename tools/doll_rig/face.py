@@ -85,6 +85,10 @@ def _eye(cx, sx, iris, kind):
     if kind == "cat":
         s += P(smooth_d(b.qs([(x + sx * rx * 0.9, top - 0.05), (x + sx * (rx + 0.16), top + 0.12)]), False),
                "none", LASH, 5.5)
+    # the lid crease: a thin soft line above the lashes
+    if kind != "sleepy":
+        cr = [(x - sx * rx * 0.55, top + 0.1), (x + sx * rx * 0.2, top + 0.14), (x + sx * rx * 0.85, top + 0.07)]
+        s += P(smooth_d(b.qs(cr), False), "none", LASH, 2.5, 'opacity="0.45"')
     # lower lash: a short soft stroke at the outer corner
     lo = [(x + sx * rx * 0.25, y - ry * 0.98), (x + sx * rx * 0.8, y - ry * 0.78)]
     s += P(smooth_d(b.qs(lo), False), "none", darker("#c07080", 0.8), 3)
