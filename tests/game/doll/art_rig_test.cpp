@@ -167,6 +167,15 @@ TEST_F(ArtDoll, PosesRaiseTheRightHandAndReturnToIdle) {
         EXPECT_GT(sk.FindBone("hand_R")->world.ty, neck) << "pose " << p;
         EXPECT_EQ(sk.FindSlot("HAND_Pose01_01_R")->attachment, nullptr) << "pose " << p;
     }
+    // Sleeves of a shirt and a jacket follow the raised arm (looked at in the PNGs).
+    if (lines.size() > 10) {
+        doll->QuickSetItem(lines[10]);
+        for (int p = 1; p <= 3; ++p) {
+            doll->ChangeAnimation(p, false, false);
+            Shot("art_pose_jacket_" + std::to_string(p) + ".png", 50);
+        }
+        doll->QuickSetItem(lines[0]);
+    }
     // The second form goes back to rest and, with back-to-idle, to the idle loop.
     doll->ChangeAnimation(1, true, false);
     Shot("art_pose_1b.png", 200);
