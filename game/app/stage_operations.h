@@ -1,0 +1,180 @@
+#pragma once
+// The stage of the main scene: the player's doll, the background behind it, the stage light,
+// dark backdrop and spotlight, falling snow, the sparkle on every touch, the floating
+// notification, the full-screen fade and the picture loaders. Every screen arranges the stage
+// through these operations; they live on the screen manager:
+//
+//   class UIManager : public QSingleton<UIManager>, public StageOperations {
+//       eng::Component& StageOwner() override { return *this; }
+//   };
+//   ui->BuildStage(engine.Root());          // once, while the main scene is built
+//   ui->SetHomeBG();  ui->SetPlayerPosInHome();
+//   ui->ShowNotification("Save Unsuccessful", 0.75f);
+//
+// Stage units: the doll lives under a world canvas (1 unit = 100 logical px, y up). Parked means
+// local position (16, 0, 0), beside the visible stage, while the doll stays active.
+//
+// Routines, tweens and deferred loads run on StageOwner(), so they end with it.
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/render/renderer.h"
+#include "engine/tween/tween.h"
+#include "game/doll/effect_character.h"
+
+namespace eng {
+class Canvas;
+class Image;
+class SceneObject;
+class Text;
+}  // namespace eng
+
+class CharacterController;
+class DoubleVFXController;
+class ItemData;
+class SingleVFXController;
+class StageZoomScreen;
+
+class StageOperations {
+  public:
+    using Action = std::function<void()>;
+
+    // Placement constants (world units).
+    static constexpr float kParkedX = 16;        // parked doll's local x
+    static constexpr float kParkedTestX = 15;    // x beyond this counts as parked
+    static constexpr float kShowY = -5.45f;      // where a parked doll comes back to
+    static constexpr float kNotiFadeIn = 0.35f;  // notification: fade and scale in, seconds
+    static constexpr float kNotiFadeOut = 0.25f;
+    static constexpr float kFadeSeconds = 0.5f;      // full-screen fade
+    static constexpr float kLightOutOfViewX = 3000;  // stage light moved off screen (logical px)
+    static constexpr int kAvatarCount = 8;           // "Avatars/1" .. "Avatars/8"
+    static constexpr const char* kDollRig = "doll/doll.json";
+    static constexpr const char* kLightAnimation = "animation";
+
+    virtual ~StageOperations();
+
+    // --- stage fields ---
+    eng::Ref<CharacterController> player;  // the player's doll
+    eng::Ref<eng::Image> gameBG;           // full-screen background behind the doll
+    const eng::Sprite* homeBgSp = nullptr;
+    const eng::Sprite* leaderboardBg = nullptr;
+    const eng::Sprite* pkCompletedSp = nullptr;
+    const eng::Sprite* furnitureSp = nullptr;
+    eng::Ref<eng::SceneObject> characterLight;      // stage light (looping skeletal animation)
+    eng::Ref<eng::SceneObject> characterDark;       // dark backdrop behind the doll
+    eng::Ref<eng::SceneObject> characterSpotLight;  // spotlight on the doll (home only)
+    eng::Ref<SingleVFXController> snowVfx;          // falling snow
+    eng::Ref<DoubleVFXController> touchVfx;         // touch sparkle; its parent is the touch layer
+    eng::Ref<eng::Canvas> highestCanvas;       // top-most canvas (touch positions are its pixels)
+    eng::Ref<eng::SceneObject> highestParent;  // top-most layer, above screens and popups
+    eng::Ref<eng::Text> notiTxt;               // floating notification text
+    eng::Ref<eng::Image> fadeImg;              // full-screen fade
+    float playerDuration = 0.5f;               // doll moves and scales, seconds
+    std::map<int, const eng::Sprite*> dicAvatars;  // avatar pictures by id (cache-owned)
+    eng::RoutineHandle showNotiCorou;              // the running notification, or empty
+    // Ready-made outfits, one outfit string a line (the "DefaultItems" text asset).
+    std::string defaultItems;
+
+    // The component that runs the stage's routines, tweens and loads (the screen manager).
+    virtual eng::Component& StageOwner() = 0;
+
+    // Creates the stage objects under `mainRoot` (the engine's root: each canvas is a drawing
+    // root) and fills the fields above. Call once, before the first frame. Missing pictures or
+    // rig are logged; the stage is built without them.
+    void BuildStage(eng::SceneObject& mainRoot);
+    // Boot: the stage light's looping animation on track 0.
+    void PlayCharacterLight();
+
+    // --- doll placement ---
+    void ShowPlayer(bool isHome);
+    void HidePlayer();
+    void SetPlayerPosInFirstLoading();
+    void SetPlayerPosInHome();
+    void SetPlayerPosInBGSelection();
+    void SetPlayerPosInGameUp();
+    void SetPlayerPosInGameDown();
+    void SetPlayerPosInScoring();
+    void SetPlayerPosInComplete();
+    void SetPlayerPosInFurniture();
+    void MovingPlayerInFurniture(float posX);
+    // 2.3333333 / (UI_Height / UI_Width): 1 on a 9:21 screen, larger on wider ones.
+    float GetMulPosInBattle() const;
+    void SetHighestParent(eng::SceneObject* element);
+
+    // --- backgrounds and lights ---
+    void SetBG(const eng::Sprite* sprite);
+    void SetHomeBG();
+    void SetPKCompletedBG();
+    void SetLeaderboardBg();
+    void SetFurnitureBg();
+    void ShowCharacterDark();
+    void HideCharacterDark();
+    void ShowCharacterSpotLight();
+    void HideCharacterSpotLight();
+    void ShowSnow();
+    void HideSnow();
+
+    // --- feedback ---
+    void ShowNotification(const std::string& value, float duration);
+    void HideNotification();
+    void FadeFullScreen(Action act);
+    void HideFade(Action act);
+    // The touch effect: sparkle at the pointer (logical UI px, origin at the centre) and "Tap".
+    void PlayTouchEffect(eng::Vec2 pointer);
+
+    // --- pictures ---
+    void PreloadAvatar();
+    void LoadCharacterAvatarVer2(eng::Image* image, int id, Action act);
+    void LoadImageStreamingAssets(eng::Image* image, const std::string& path, Action act);
+    // The read-only data folder joined with `path`; empty for a path that could leave it.
+    std::string GetFileLocationStreamingAssets(const std::string& path) const;
+    // A relative path that stays inside the data folder (no "..", not absolute, no '\\').
+    static bool IsSafeDataPath(std::string_view path);
+
+    // --- doll forwarding ---
+    void ChangeAnimation(int index, bool backToIdle, bool isLoop);
+    void PlayEffect(EFFECT_CHARACTER effectType);
+    void ChangeItem(const ItemData& item);
+    void RemoveItem(const ItemData& item);
+    void SaveDataMain();
+    void RandomAllItem();
+    std::string GetDataAllItem() const;
+    void QuickSetItem(const std::string& combinedSkins);
+    void ResetItem();
+    void ReloadItem();
+    // Worn items of the category, without empty entries.
+    std::vector<ItemData*> GetItemUse(const std::string& categoryName) const;
+    // The saved home outfit, or a random ready-made one when none is saved.
+    void ShuffleItemAtHome();
+
+    // The lines of `defaultItems` that hold an outfit (line feeds, "\r" and blanks dropped).
+    std::vector<std::string> DefaultItemLines() const;
+    std::mt19937& StageRandom() { return _stageRandom; }
+
+  protected:
+    // Logical UI size (the screen manager's UI_Width, UI_Height); 1080 x 1920 without one.
+    virtual eng::Vec2 StageUISize() const;
+    // The loaded dress-up screen, if it is one that zooms on the head; null otherwise.
+    virtual StageZoomScreen* StageDressUpScreen() const;
+
+  private:
+    eng::SceneObject* PlayerObject() const;
+    // Layer, ShowPlayer, stop the running move and scale.
+    eng::SceneObject* BeginPlacement(const char* layer, bool isHome);
+    void ScalePlayerTo(float scale);
+    void MovePlayerTo(eng::Vec3 position);
+    static void PlacePlayerAt(eng::SceneObject& doll, eng::Vec3 position);
+    eng::Routine NotificationRoutine(std::string value, float duration);
+    void StopNotification();
+
+    eng::TweenHandle _playerMove, _playerScale;
+    std::mt19937 _stageRandom{std::random_device{}()};
+};
