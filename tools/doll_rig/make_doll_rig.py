@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the doll: assets/doll/doll_art.json, its pictures under assets/art/DollArt/ and the item
+"""Writes the doll: assets/doll/doll.json, its pictures under assets/art/DollArt/ and the item
 thumbnails under assets/art/Thumbnails/ (all baked to PNG by tools/bake_svg at build time).
 Covers every item of the default catalog (assets/data/data_default.json).
 
@@ -80,7 +80,7 @@ def build(catalog):
 
 def rig_json():
     return {
-        "name": "doll_art", "pixelsPerUnit": PPU,
+        "name": "doll", "pixelsPerUnit": PPU,
         "bones": [dict({"name": n}, **({"parent": p} if p else {}), x=x, y=y, rotation=r)
                   for n, p, x, y, r in BONES],
         "slots": [dict({"name": s, "bone": b}, **({"attachment": a} if a else {})) for s, b, a in SLOTS],
@@ -139,7 +139,7 @@ def write_all(catalog):
             json.dump({"scale": 2}, f)  # sharp when the camera zooms on the head
             f.write("\n")
     with open(os.path.join(art, "required.txt"), "w") as f:
-        f.write("# pictures of the doll rig assets/doll/doll_art.json (written by tools/doll_rig)\n")
+        f.write("# pictures of the doll rig assets/doll/doll.json (written by tools/doll_rig)\n")
         for res in sorted(pictures):
             f.write(res + "\n")
     # thumbnails of every non-colour item

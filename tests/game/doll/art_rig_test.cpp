@@ -1,4 +1,4 @@
-// The drawn doll rig (assets/doll/doll_art.json, pictures from assets/art/DollArt): it covers the
+// The drawn doll rig (assets/doll/doll.json, pictures from assets/art/DollArt): it covers the
 // catalog and the game's tracks, every picture bakes, the ready-made outfits name only skins and
 // colours that exist, and the doll is drawn through the real CharacterController in those
 // outfits and in every pose (PNGs in the test folder: art_outfit_*.png, art_pose_*.png).
@@ -47,7 +47,7 @@ size_t Drawn(const eng::Pixels& p) {
 }
 
 TEST(ArtRig, CoversTheCatalogTracksAndBlinkOfEveryEyeSkin) {
-    auto data = eng::SkeletonData::LoadFile(Source("assets/doll/doll_art.json"));
+    auto data = eng::SkeletonData::LoadFile(Source("assets/doll/doll.json"));
     ASSERT_TRUE(data);
     for (const auto* list :
          {&CharacterController::HairUpSlots(), &CharacterController::HairDownSlots(),
@@ -96,7 +96,7 @@ class ArtDoll : public ::testing::Test {
         draw.SetLogicalSize({1080, 1920});
         draw.SetScreenPixels(540, 960);
         auto& assets = engine.GetService<eng::AssetStore>();
-        data = eng::SkeletonData::LoadFile(Source("assets/doll/doll_art.json"));
+        data = eng::SkeletonData::LoadFile(Source("assets/doll/doll.json"));
         ASSERT_TRUE(data);
         missing = data->ResolvePictures([&](const std::string& p) { return assets.LoadSprite(p); });
 

@@ -1,4 +1,4 @@
-// The placeholder doll rig (assets/doll/doll.json): the slot names the outfit colours, the pose
+// The doll rig the game ships (assets/doll/doll.json): the slot names the outfit colours, the pose
 // skins, the animations of CharacterAnimation's tracks, a skin for every item of the default
 // catalog, every picture baked; and a doll drawn in two outfits that visibly differ.
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ std::string RigPath() {
     return std::string(PV_SOURCE_DIR) + "/assets/doll/doll.json";
 }
 
-TEST(PlaceholderRig, HasTheOutfitSlotsPosesAnimationsAndAnItemSkinForEveryCatalogItem) {
+TEST(DollRig, HasTheOutfitSlotsPosesAnimationsAndAnItemSkinForEveryCatalogItem) {
     auto data = eng::SkeletonData::LoadFile(RigPath());
     ASSERT_TRUE(data);
     // Every slot that the outfit colours (hair up, hair down, skin, blush and shading).
