@@ -1,23 +1,11 @@
 #include "engine/core/component.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/guarded_hook.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
 namespace eng {
-
-namespace {
-// Hooks called from SetEnabled are guarded like those the engine calls in its frame.
-template <class Fn>
-void Guarded(const char* what, Component* c, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& ex) {
-        log::Error(std::string(what) + " failed on '" + (c->Owner() ? c->Owner()->Name() : "?") +
-                   "': " + ex.what());
-    }
-}
-}  // namespace
 
 Component::~Component() = default;
 
@@ -31,25 +19,25 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && !live_) {
         if (!awoken_) {
             awoken_ = true;
-            Guarded("Awake", this, [&] { Awake(); });
+            GuardedHook("Awake", this, [&] { Awake(); });
         }
         if (enabled_ && !live_ && !destroyed_) {
             live_ = true;
             e->OnComponentLive(this);
-            Guarded("OnEnable", this, [&] { OnEnable(); });
+            GuardedHook("OnEnable", this, [&] { OnEnable(); });
         }
     } else if (!enabled && live_) {
         live_ = false;
         e->OnComponentUnlive(this);
-        Guarded("OnDisable", this, [&] { OnDisable(); });
+        GuardedHook("OnDisable", this, [&] { OnDisable(); });
         if (hasRoutines_) StopAllRoutines();
     }
 }
 
 RoutineHandle Component::StartRoutine(Routine r) {
     if (!live_) {
-        log::Warn("routine not started: component of '" + (owner_ ? owner_->Name() : std::string("?")) +
-                  "' is inactive");
+        log::Warn("routine not started: component of '" +
+                  (owner_ ? owner_->Name() : std::string("?")) + "' is inactive");
         return {};
     }
     Engine* e = Engine::Current();

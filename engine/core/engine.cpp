@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/guarded_hook.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -10,18 +11,11 @@ namespace eng {
 namespace {
 Engine* g_engine = nullptr;
 
-template <class Fn>
-void Guarded(const char* what, Component* c, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& ex) {
-        log::Error(std::string(what) + " failed on '" + (c->Owner() ? c->Owner()->Name() : "?") +
-                   "': " + ex.what());
-    }
-}
 }  // namespace
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Current() {
+    return g_engine;
+}
 
 Engine::Engine(Clock* clock) : scheduler_(time_) {
     if (g_engine) log::Warn("a second Engine was created; the newest becomes current");
@@ -51,9 +45,12 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
     return (parent ? parent : root_.get())->CreateChild(std::move(name));
 }
 
-SceneObject* Engine::Find(std::string_view path) const { return root_->Find(path); }
+SceneObject* Engine::Find(std::string_view path) const {
+    return root_->Find(path);
+}
 
-void Engine::ForEachComponent(const std::function<bool(Component*)>& fn, bool includeInactive) const {
+void Engine::ForEachComponent(const std::function<bool(Component*)>& fn,
+                              bool includeInactive) const {
     std::vector<const SceneObject*> stack{root_.get()};
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
@@ -128,7 +125,9 @@ void Engine::CompactLive() {
     liveHoles_ = 0;
 }
 
-size_t Engine::LiveComponentCount() const { return live_.size() - liveHoles_; }
+size_t Engine::LiveComponentCount() const {
+    return live_.size() - liveHoles_;
+}
 
 template <class Fn>
 void Engine::ForEachLive(Fn&& fn) {
@@ -144,8 +143,12 @@ void Engine::ForEachLive(Fn&& fn) {
 
 // --- destroy ---
 
-void Engine::QueueDestroy(SceneObject* o) { destroyObjects_.emplace_back(o); }
-void Engine::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
+void Engine::QueueDestroy(SceneObject* o) {
+    destroyObjects_.emplace_back(o);
+}
+void Engine::QueueDestroy(Component* c) {
+    destroyComponents_.emplace_back(c);
+}
 
 void Engine::ProcessDestroys() {
     for (size_t i = 0; i < destroyComponents_.size(); ++i) {
@@ -154,12 +157,12 @@ void Engine::ProcessDestroys() {
         if (c->live_) {
             c->live_ = false;
             OnComponentUnlive(c);
-            Guarded("OnDisable", c, [&] { c->OnDisable(); });
+            GuardedHook("OnDisable", c, [&] { c->OnDisable(); });
             if (c->hasRoutines_) c->StopAllRoutines();
         }
         if (c->awoken_ && !c->destroyed_) {
             c->destroyed_ = true;
-            Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
+            GuardedHook("OnDestroy", c, [&] { c->OnDestroy(); });
         }
         c->destroyed_ = true;
         auto& list = c->owner_->components_;
@@ -181,7 +184,7 @@ void Engine::ProcessDestroys() {
                 if (!c || !c->live_) continue;
                 c->live_ = false;
                 OnComponentUnlive(c);
-                Guarded("OnDisable", c, [&] { c->OnDisable(); });
+                GuardedHook("OnDisable", c, [&] { c->OnDisable(); });
                 if (c->hasRoutines_) c->StopAllRoutines();
             }
         }
@@ -250,17 +253,21 @@ void Engine::ProcessStarts() {
         Component* c = r.Get();
         if (c && c->live_ && !c->started_) {
             c->started_ = true;
-            Guarded("Start", c, [&] { c->Start(); });
+            GuardedHook("Start", c, [&] { c->Start(); });
         }
     }
 }
 
 void Engine::SendApplicationFocus(bool hasFocus) {
-    ForEachLive([&](Component* c) { Guarded("OnApplicationFocus", c, [&] { c->OnApplicationFocus(hasFocus); }); });
+    ForEachLive([&](Component* c) {
+        GuardedHook("OnApplicationFocus", c, [&] { c->OnApplicationFocus(hasFocus); });
+    });
 }
 
 void Engine::SendApplicationPause(bool paused) {
-    ForEachLive([&](Component* c) { Guarded("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); }); });
+    ForEachLive([&](Component* c) {
+        GuardedHook("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
+    });
 }
 
 void Engine::Tick() {
@@ -283,22 +290,24 @@ void Engine::Tick() {
         fixedAccumulator_ += time_.deltaTime;
         int steps = 0;
         while (fixedAccumulator_ >= time_.fixedDeltaTime && steps < time_.maxFixedStepsPerFrame) {
-            ForEachLive([](Component* c) { Guarded("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
+            ForEachLive(
+                [](Component* c) { GuardedHook("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
             RunPhase(Phase::FixedUpdate);
             fixedAccumulator_ -= time_.fixedDeltaTime;
             ++steps;
         }
-        if (steps == time_.maxFixedStepsPerFrame) fixedAccumulator_ = std::fmod(fixedAccumulator_, time_.fixedDeltaTime);
+        if (steps == time_.maxFixedStepsPerFrame)
+            fixedAccumulator_ = std::fmod(fixedAccumulator_, time_.fixedDeltaTime);
     }
 
-    ForEachLive([](Component* c) { Guarded("Update", c, [&] { c->Update(); }); });
+    ForEachLive([](Component* c) { GuardedHook("Update", c, [&] { c->Update(); }); });
     scheduler_.ResumeUpdateWaits();
     RunPhase(Phase::AfterUpdate);
-    ForEachLive([](Component* c) { Guarded("LateUpdate", c, [&] { c->LateUpdate(); }); });
+    ForEachLive([](Component* c) { GuardedHook("LateUpdate", c, [&] { c->LateUpdate(); }); });
     RunPhase(Phase::Late);
     RunPhase(Phase::Draw);
     scheduler_.ResumeEndOfFrame();
-    ForEachLive([](Component* c) { Guarded("OnEndOfFrame", c, [&] { c->OnEndOfFrame(); }); });
+    ForEachLive([](Component* c) { GuardedHook("OnEndOfFrame", c, [&] { c->OnEndOfFrame(); }); });
     RunPhase(Phase::EndOfFrame);
     ProcessDestroys();
 

@@ -4,21 +4,15 @@
 #include <deque>
 
 #include "engine/core/engine.h"
+#include "engine/core/guarded_hook.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
-namespace {
-template <class Fn>
-void Guarded(const char* what, Component* c, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& ex) {
-        log::Error(std::string(what) + " failed on '" + (c->Owner() ? c->Owner()->Name() : "?") +
-                   "': " + ex.what());
-    }
+void LogHookFailure(const char* what, const Component* c, const std::exception& ex) {
+    log::Error(std::string(what) + " failed on '" + (c->Owner() ? c->Owner()->Name() : "?") +
+               "': " + ex.what());
 }
-}  // namespace
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
@@ -36,7 +30,7 @@ SceneObject::~SceneObject() {
             if (c && c->live_) {
                 c->live_ = false;
                 if (e) e->OnComponentUnlive(c);
-                Guarded("OnDisable", c, [&] { c->OnDisable(); });
+                GuardedHook("OnDisable", c, [&] { c->OnDisable(); });
                 if (c->hasRoutines_) c->StopAllRoutines();
             }
         }
@@ -45,7 +39,7 @@ SceneObject::~SceneObject() {
         if (c->awoken_ && !c->destroyed_) {
             c->destroyed_ = true;
             Component* raw = c.get();
-            Guarded("OnDestroy", raw, [&] { raw->OnDestroy(); });
+            GuardedHook("OnDestroy", raw, [&] { raw->OnDestroy(); });
         }
     }
     while (!children_.empty()) children_.pop_back();
@@ -104,17 +98,18 @@ void SceneObject::PropagateActivation(bool nowActive) {
             if (!objLive) continue;
             if (!c->awoken_) {
                 c->awoken_ = true;
-                Guarded("Awake", c, [&] { c->Awake(); });
+                GuardedHook("Awake", c, [&] { c->Awake(); });
             }
-            if (c->enabled_ && !c->live_ && !c->destroyed_ && o->InScene() && o->ActiveInHierarchy()) {
+            if (c->enabled_ && !c->live_ && !c->destroyed_ && o->InScene() &&
+                o->ActiveInHierarchy()) {
                 c->live_ = true;
                 e->OnComponentLive(c);
-                Guarded("OnEnable", c, [&] { c->OnEnable(); });
+                GuardedHook("OnEnable", c, [&] { c->OnEnable(); });
             }
         } else if (c->live_ && !objLive) {
             c->live_ = false;
             e->OnComponentUnlive(c);
-            Guarded("OnDisable", c, [&] { c->OnDisable(); });
+            GuardedHook("OnDisable", c, [&] { c->OnDisable(); });
             if (c->hasRoutines_) c->StopAllRoutines();
         }
     }
@@ -228,7 +223,8 @@ SceneObject* SceneObject::FindDeep(std::string_view name) const {
 
 std::string SceneObject::Path() const {
     std::string p = name_;
-    for (const SceneObject* o = parent_; o && !o->isEngineRoot_; o = o->parent_) p = o->name_ + "/" + p;
+    for (const SceneObject* o = parent_; o && !o->isEngineRoot_; o = o->parent_)
+        p = o->name_ + "/" + p;
     return p;
 }
 
@@ -240,12 +236,13 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> c) {
         Engine* e = Engine::Current();
         if (!raw->awoken_) {
             raw->awoken_ = true;
-            Guarded("Awake", raw, [&] { raw->Awake(); });
+            GuardedHook("Awake", raw, [&] { raw->Awake(); });
         }
-        if (e && raw->enabled_ && !raw->live_ && !raw->destroyed_ && InScene() && ActiveInHierarchy()) {
+        if (e && raw->enabled_ && !raw->live_ && !raw->destroyed_ && InScene() &&
+            ActiveInHierarchy()) {
             raw->live_ = true;
             e->OnComponentLive(raw);
-            Guarded("OnEnable", raw, [&] { raw->OnEnable(); });
+            GuardedHook("OnEnable", raw, [&] { raw->OnEnable(); });
         }
     }
     return raw;
@@ -274,7 +271,7 @@ void SceneObject::RunDestroyHooks() {
         Component* c = r.Get();
         if (c && c->awoken_ && !c->destroyed_) {
             c->destroyed_ = true;
-            Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
+            GuardedHook("OnDestroy", c, [&] { c->OnDestroy(); });
         }
     }
 }
@@ -304,9 +301,13 @@ std::unique_ptr<SceneObject> SceneObject::Clone() const {
 
 // --- geometry ---
 
-Vec2 SceneObject::ParentSize() const { return parent_ ? parent_->LocalRect().Size() : Vec2{}; }
+Vec2 SceneObject::ParentSize() const {
+    return parent_ ? parent_->LocalRect().Size() : Vec2{};
+}
 
-Rect SceneObject::LocalRect() const { return transform.LocalRect(ParentSize()); }
+Rect SceneObject::LocalRect() const {
+    return transform.LocalRect(ParentSize());
+}
 
 Mat2D SceneObject::LocalMatrix() const {
     Rect pr = parent_ ? parent_->LocalRect() : Rect{};
@@ -315,11 +316,14 @@ Mat2D SceneObject::LocalMatrix() const {
 
 Mat2D SceneObject::WorldMatrix() const {
     Mat2D m = LocalMatrix();
-    for (const SceneObject* p = parent_; p && !p->isEngineRoot_; p = p->parent_) m = p->LocalMatrix() * m;
+    for (const SceneObject* p = parent_; p && !p->isEngineRoot_; p = p->parent_)
+        m = p->LocalMatrix() * m;
     return m;
 }
 
-Vec2 SceneObject::WorldPosition() const { return WorldMatrix().Apply({0, 0}); }
+Vec2 SceneObject::WorldPosition() const {
+    return WorldMatrix().Apply({0, 0});
+}
 
 void SceneObject::SetWorldPosition(Vec2 p) {
     Vec2 local = p;
