@@ -11,8 +11,8 @@ namespace {
 
 constexpr const char* kKey = "stage/stage_light";
 
-// Rays turn once in 24 s; the glow breathes every 3 s; sparkles turn back once in 24 s and
-// twinkle every 2 s.
+// Two ray sets cross-fade every 8 s (the light seems to turn), the rays and the glow breathe, the
+// sparkles twinkle every 2 s. Nothing rotates: every picture stays an axis-aligned quad.
 constexpr const char* kRig = R"json({
   "name": "stage_light",
   "bones": [
@@ -23,46 +23,55 @@ constexpr const char* kRig = R"json({
     { "name": "sparkles", "parent": "light" }
   ],
   "slots": [
-    { "name": "Rays", "bone": "rays", "attachment": "Rays", "color": "ffffffb0" },
+    { "name": "RaysA", "bone": "rays", "attachment": "RaysA" },
+    { "name": "RaysB", "bone": "rays", "attachment": "RaysB" },
     { "name": "Glow", "bone": "glow", "attachment": "Glow" },
     { "name": "Sparkles", "bone": "sparkles", "attachment": "Sparkles" }
   ],
   "skins": [ { "name": "default", "attachments": {
-    "Rays": { "Rays": { "path": "Stage/LightRays", "width": 14, "height": 14 } },
-    "Glow": { "Glow": { "path": "Stage/LightGlow", "width": 9.6, "height": 9.6 } },
+    "RaysA": { "RaysA": { "path": "Stage/LightRays", "width": 13, "height": 13 } },
+    "RaysB": { "RaysB": { "path": "Stage/LightRaysB", "width": 13, "height": 13 } },
+    "Glow": { "Glow": { "path": "Stage/LightGlow", "width": 11, "height": 11 } },
     "Sparkles": { "Sparkles": { "path": "Stage/LightSparkles", "width": 8.4, "height": 8.4 } }
   } } ],
   "animations": { "animation": { "duration": 24,
     "bones": {
-      "rays": { "rotate": [ { "time": 0, "value": 0 }, { "time": 12, "value": -180 },
-                            { "time": 24, "value": -360 } ] },
-      "sparkles": { "rotate": [ { "time": 0, "value": 0 }, { "time": 12, "value": 180 },
-                                { "time": 24, "value": 360 } ] },
+      "rays": { "scale": [
+        { "time": 0, "x": 1, "y": 1 }, { "time": 3, "x": 1.05, "y": 1.05 }, { "time": 6, "x": 1, "y": 1 },
+        { "time": 9, "x": 1.05, "y": 1.05 }, { "time": 12, "x": 1, "y": 1 }, { "time": 15, "x": 1.05, "y": 1.05 },
+        { "time": 18, "x": 1, "y": 1 }, { "time": 21, "x": 1.05, "y": 1.05 }, { "time": 24, "x": 1, "y": 1 } ] },
       "glow": { "scale": [
-        { "time": 0, "x": 1, "y": 1 }, { "time": 1.5, "x": 1.06, "y": 1.06 },
-        { "time": 3, "x": 1, "y": 1 }, { "time": 4.5, "x": 1.06, "y": 1.06 },
-        { "time": 6, "x": 1, "y": 1 }, { "time": 7.5, "x": 1.06, "y": 1.06 },
-        { "time": 9, "x": 1, "y": 1 }, { "time": 10.5, "x": 1.06, "y": 1.06 },
-        { "time": 12, "x": 1, "y": 1 }, { "time": 13.5, "x": 1.06, "y": 1.06 },
-        { "time": 15, "x": 1, "y": 1 }, { "time": 16.5, "x": 1.06, "y": 1.06 },
-        { "time": 18, "x": 1, "y": 1 }, { "time": 19.5, "x": 1.06, "y": 1.06 },
-        { "time": 21, "x": 1, "y": 1 }, { "time": 22.5, "x": 1.06, "y": 1.06 },
+        { "time": 0, "x": 1, "y": 1 }, { "time": 1.5, "x": 1.07, "y": 1.07 }, { "time": 3, "x": 1, "y": 1 },
+        { "time": 4.5, "x": 1.07, "y": 1.07 }, { "time": 6, "x": 1, "y": 1 }, { "time": 7.5, "x": 1.07, "y": 1.07 },
+        { "time": 9, "x": 1, "y": 1 }, { "time": 10.5, "x": 1.07, "y": 1.07 }, { "time": 12, "x": 1, "y": 1 },
+        { "time": 13.5, "x": 1.07, "y": 1.07 }, { "time": 15, "x": 1, "y": 1 }, { "time": 16.5, "x": 1.07, "y": 1.07 },
+        { "time": 18, "x": 1, "y": 1 }, { "time": 19.5, "x": 1.07, "y": 1.07 }, { "time": 21, "x": 1, "y": 1 },
+        { "time": 22.5, "x": 1.07, "y": 1.07 }, { "time": 24, "x": 1, "y": 1 } ] },
+      "sparkles": { "scale": [
+        { "time": 0, "x": 1, "y": 1 }, { "time": 2, "x": 1.08, "y": 1.08 }, { "time": 4, "x": 1, "y": 1 },
+        { "time": 6, "x": 1.08, "y": 1.08 }, { "time": 8, "x": 1, "y": 1 }, { "time": 10, "x": 1.08, "y": 1.08 },
+        { "time": 12, "x": 1, "y": 1 }, { "time": 14, "x": 1.08, "y": 1.08 }, { "time": 16, "x": 1, "y": 1 },
+        { "time": 18, "x": 1.08, "y": 1.08 }, { "time": 20, "x": 1, "y": 1 }, { "time": 22, "x": 1.08, "y": 1.08 },
         { "time": 24, "x": 1, "y": 1 } ] }
     },
     "slots": {
+      "RaysA": { "color": [
+        { "time": 0, "color": "ffffffbf" }, { "time": 4, "color": "ffffff33" }, { "time": 8, "color": "ffffffbf" },
+        { "time": 12, "color": "ffffff33" }, { "time": 16, "color": "ffffffbf" }, { "time": 20, "color": "ffffff33" },
+        { "time": 24, "color": "ffffffbf" } ] },
+      "RaysB": { "color": [
+        { "time": 0, "color": "ffffff33" }, { "time": 4, "color": "ffffffbf" }, { "time": 8, "color": "ffffff33" },
+        { "time": 12, "color": "ffffffbf" }, { "time": 16, "color": "ffffff33" }, { "time": 20, "color": "ffffffbf" },
+        { "time": 24, "color": "ffffff33" } ] },
       "Sparkles": { "color": [
-        { "time": 0, "color": "ffffffff" }, { "time": 1, "color": "ffffff70" },
-        { "time": 2, "color": "ffffffff" }, { "time": 3, "color": "ffffff70" },
-        { "time": 4, "color": "ffffffff" }, { "time": 5, "color": "ffffff70" },
-        { "time": 6, "color": "ffffffff" }, { "time": 7, "color": "ffffff70" },
-        { "time": 8, "color": "ffffffff" }, { "time": 9, "color": "ffffff70" },
-        { "time": 10, "color": "ffffffff" }, { "time": 11, "color": "ffffff70" },
-        { "time": 12, "color": "ffffffff" }, { "time": 13, "color": "ffffff70" },
-        { "time": 14, "color": "ffffffff" }, { "time": 15, "color": "ffffff70" },
-        { "time": 16, "color": "ffffffff" }, { "time": 17, "color": "ffffff70" },
-        { "time": 18, "color": "ffffffff" }, { "time": 19, "color": "ffffff70" },
-        { "time": 20, "color": "ffffffff" }, { "time": 21, "color": "ffffff70" },
-        { "time": 22, "color": "ffffffff" }, { "time": 23, "color": "ffffff70" },
+        { "time": 0, "color": "ffffffff" }, { "time": 1, "color": "ffffff66" }, { "time": 2, "color": "ffffffff" },
+        { "time": 3, "color": "ffffff66" }, { "time": 4, "color": "ffffffff" }, { "time": 5, "color": "ffffff66" },
+        { "time": 6, "color": "ffffffff" }, { "time": 7, "color": "ffffff66" }, { "time": 8, "color": "ffffffff" },
+        { "time": 9, "color": "ffffff66" }, { "time": 10, "color": "ffffffff" }, { "time": 11, "color": "ffffff66" },
+        { "time": 12, "color": "ffffffff" }, { "time": 13, "color": "ffffff66" }, { "time": 14, "color": "ffffffff" },
+        { "time": 15, "color": "ffffff66" }, { "time": 16, "color": "ffffffff" }, { "time": 17, "color": "ffffff66" },
+        { "time": 18, "color": "ffffffff" }, { "time": 19, "color": "ffffff66" }, { "time": 20, "color": "ffffffff" },
+        { "time": 21, "color": "ffffff66" }, { "time": 22, "color": "ffffffff" }, { "time": 23, "color": "ffffff66" },
         { "time": 24, "color": "ffffffff" } ] }
     }
   } }

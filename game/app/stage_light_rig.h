@@ -1,6 +1,6 @@
 #pragma once
-// The stage light behind the doll: a soft glow that breathes, a fan of rays turning slowly and a
-// ring of small sparkles turning the other way, all in one looping animation "animation" (24 s).
+// The stage light behind the doll: a soft glow that breathes, two fans of rays that cross-fade and
+// a ring of twinkling sparkles, all in one looping animation "animation" (24 s).
 // Rig units are logical px / 100 (draw it with SkeletonAnimation::scale = 100 in the UI); its
 // origin is the screen centre and the light sits 1.6 units above it, behind the doll's chest at
 // the home placement.

@@ -1,0 +1,80 @@
+// The stage drawn headless at the phone's size: the home placement on the home background with
+// the stage light, spotlight and snow, and the battle-result placement. The pictures go to
+// <build>/shots/ for a look; the checks keep the doll framed on screen.
+#include <filesystem>
+
+#include "engine/render/renderer.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/testing/driver.h"
+#include "game/app/stage_fixture.h"
+
+namespace stagetest {
+namespace {
+
+class StageRenderTest : public StageTest {
+  protected:
+    StageRenderTest() { screen = {1080, 1920}; }
+    // The doll's drawn bounds in world units (the stage's world canvas has its origin at the
+    // screen centre; the camera sits there too).
+    eng::Rect DollWorldBounds() {
+        auto* anim = Doll()->GetComponent<eng::SkeletonAnimation>();
+        const eng::Rect local = anim->LocalBounds();
+        const float s = Doll()->transform.localScale.y;
+        const eng::Vec2 p = Doll()->LocalPosition();
+        return {p.x + local.x * s, p.y + local.y * s, local.w * s, local.h * s};
+    }
+    void Shot(const char* name) {
+        const auto shots = std::filesystem::path(PV_TEST_BIN_DIR) / "shots";
+        std::filesystem::create_directories(shots);
+        eng::Driver d(*app);
+        ASSERT_TRUE(d.Screenshot((shots / name).string()));
+    }
+    const std::string kOutfit =
+        "01_Pose/01,02_Hair/TwinTails01,default,04_Eyebrows/ArchedBrow01,05_Eyes/SparkleEyes01,"
+        "06_Mouth/OpenSmile01,07_Dress/StarIdol01,default,default,default,default,"
+        "12_Socks/FrillSocks01,13_Shoes/MaryJane01,14_HeadAccs/Ribbon01,default,default,default,"
+        "18_SkinColor/Skin02,19_HairUpColor/03_L,20_HairDownColor/03_R";
+};
+
+TEST_F(StageRenderTest, HomePlacementFramesTheDollUnderTheLight) {
+    Frames(1);
+    stage->QuickSetItem(kOutfit);
+    stage->SetHomeBG();
+    stage->SetPlayerPosInHome();
+    stage->PlayCharacterLight();
+    stage->ShowSnow();
+    Seconds(1.5);
+    const eng::Rect b = DollWorldBounds();
+    // 1080 x 1920 shows 19.2 units from -9.6 to 9.6: the whole doll with room above for the
+    // screen's top bar, its feet on the rug.
+    EXPECT_GT(b.y, -5.2f);
+    EXPECT_LT(b.y, -4.4f);
+    EXPECT_LT(b.y + b.h, 8.6f);
+    EXPECT_GT(b.h, 10.0f);
+    EXPECT_LT(std::fabs(b.Center().x), 1.0f);
+    Shot("stage_home.png");
+}
+
+TEST_F(StageRenderTest, ResultAndScoringPlacements) {
+    Frames(1);
+    stage->QuickSetItem(kOutfit);
+    stage->SetPKCompletedBG();
+    stage->SetPlayerPosInComplete();
+    Seconds(1);
+    const eng::Rect b = DollWorldBounds();
+    EXPECT_GT(b.y, -9.6f);
+    EXPECT_LT(b.y + b.h, 9.6f);
+    Shot("stage_result.png");
+
+    stage->SetLeaderboardBg();
+    stage->ShowCharacterDark();
+    stage->SetPlayerPosInScoring();
+    Seconds(1);
+    const eng::Rect s = DollWorldBounds();
+    EXPECT_GT(s.x, -5.4f);  // the left half of a 10.8-unit-wide screen
+    EXPECT_LT(s.x + s.w, 0.5f);
+    Shot("stage_scoring.png");
+}
+
+}  // namespace
+}  // namespace stagetest
