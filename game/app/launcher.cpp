@@ -13,12 +13,14 @@
 #include "engine/render/draw_system.h"
 #include "engine/testing/automation.h"
 #include "engine/testing/driver.h"
+#include "game/app/boot_scene.h"
 #include "game/app/demo_scene.h"
 #include "game/app/launch_options.h"
 #include "game/data/prefs_tool.h"
 #include "game/doll/doll_preview.h"
 #include "platform/network.h"
 #include "platform/paths.h"
+#include "platform/preference_store.h"
 
 namespace pellavine {
 
@@ -188,8 +190,15 @@ int RunLauncher(int argc, char** argv) {
     eng::Engine& engine = app.GetEngine();
     engine.GetService<eng::AssetStore>().SetDataRoot(plat::DataDir());
 
-    // Until the game's own scenes exist the demo scene is what the executable shows.
-    BuildDemoScene(engine);
+    if (opt.demo) {
+        BuildDemoScene(engine);
+    } else {
+        // The player's store before anything of the game reads it.
+        plat::PreferenceStore::SetDefault(
+            plat::PreferenceStore::Open(plat::WritableDir() + plat::PreferenceStore::kFileName));
+        RegisterGameScenes(engine);
+        engine.LoadScene(kFirstSceneIndex);
+    }
 
     if (opt.automation) {
         // Commands on stdin, one answer line each on stdout; logs stay on stderr.

@@ -56,6 +56,7 @@ void SetLayerDeep(eng::SceneObject& o, const std::string& layer) {
 
 void UIManager::Awake() {
     QSingleton::Awake();
+    BootAwake();
 }
 
 void UIManager::StartDelayAction(int frame, Action act) {

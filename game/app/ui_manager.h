@@ -53,6 +53,14 @@ class UIManager : public QSingleton<UIManager> {
 
     void Awake() override;
 
+    // --- start-up (boot_ui_manager.cpp) ---
+    static constexpr const char* kOpenAppTimesKey = "open_app_times";
+    void Start() override;  // first frame: shows the loading screen when there is one
+    void SetupPlatform();   // frame rate 60, vsync off
+    void MultiScreenUI();   // UI_Width, UI_Height from the screen's aspect
+    // The services layer's one call to end the first loading (failures dropped).
+    void EndFirstLoading(bool waitMinTime);
+
     // --- deferred actions (owned by this object; failures are dropped) ---
     void StartDelayAction(int frame, Action act);   // frame <= 0: now; 1: end of this frame
     void StartDelayAction(float time, Action act);  // real seconds
@@ -109,6 +117,7 @@ class UIManager : public QSingleton<UIManager> {
     void PlayAppearanceEffect();
 
   private:
+    void BootAwake();  // launch counter, SetupPlatform, MultiScreenUI, covers hidden
     void Show(UIKind kind, const UISpawnArgs& args);
     void BringToTop(UIKind kind);
     void RefreshBanner();        // failures dropped

@@ -1,0 +1,77 @@
+// The screen manager's start-up: launch counter, frame rate, logical UI size, and the first
+// loading on its first frame.
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/draw_system.h"
+#include "game/app/boot_stage.h"
+#include "game/app/boot_ui_size.h"
+#include "game/app/launch_options.h"
+#include "game/app/loading_screen.h"
+#include "game/app/transition_ui.h"
+#include "game/app/ui_manager.h"
+#include "platform/preference_store.h"
+
+eng::Vec2 BootLogicalUISize(eng::Vec2 reference, int screenWidth, int screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0 || reference.x <= 0 || reference.y <= 0)
+        return reference;
+    const float a = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    if (reference.x / reference.y > a) return {reference.x, reference.x / a};
+    return {a * reference.y, reference.y};
+}
+
+void UIManager::BootAwake() {
+    // Launches, counted up to 5 (the services layer reads the raised value).
+    try {
+        plat::PreferenceStore& store = plat::PreferenceStore::Default();
+        const int32_t n = store.GetInt(kOpenAppTimesKey, 0);
+        if (n <= 4) store.SetInt(kOpenAppTimesKey, n + 1);
+    } catch (...) {
+        eng::log::Warn("UIManager: the launch could not be counted");
+    }
+    SetupPlatform();
+    MultiScreenUI();
+    HideNoAds();
+    leaderboardTargetBg = -1;
+}
+
+void UIManager::SetupPlatform() {
+    eng::Engine* e = eng::Engine::Current();
+    if (!e) return;
+    // One pointer only: the input layer reports the primary pointer and nothing else.
+    e->vsync = pellavine::LaunchOptions::Current().vsync;  // off unless the tester asks for it
+    e->targetFrameRate = 60;
+}
+
+void UIManager::MultiScreenUI() {
+    eng::Engine* e = eng::Engine::Current();
+    if (!e) return;
+    auto& draw = e->GetService<eng::DrawSystem>();
+    const eng::Vec2 size =
+        BootLogicalUISize({true_wid, true_hei}, draw.ScreenWidth(), draw.ScreenHeight());
+    UI_Width = size.x;
+    UI_Height = size.y;
+    if (TransitionUI* t = transitionUI.Get()) t->MultiScreen(UI_Width, UI_Height);
+}
+
+void UIManager::Start() {
+    auto* loading = dynamic_cast<LoadingScreen*>(loadingScr.Get());
+    if (!loading) return;  // a scene without the first loading (tools, tests of the shell)
+    HideSpamAds();
+    loading->Show();
+    StartDelayAction(2, [] {
+        if (BootStageHost* stage = BootStageOf()) {
+            stage->PreloadAvatar();
+            stage->PlayCharacterLight();
+        }
+        // The remote background configuration is awaited by the background selection.
+    });
+}
+
+void UIManager::EndFirstLoading(bool waitMinTime) {
+    try {
+        if (auto* loading = dynamic_cast<LoadingScreen*>(loadingScr.Get()))
+            loading->EndFirstLoading(waitMinTime);
+    } catch (...) {
+        eng::log::Warn("UIManager: ending the first loading failed");
+    }
+}

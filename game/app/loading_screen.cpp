@@ -1,0 +1,250 @@
+#include "game/app/loading_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/app/boot_stage.h"
+#include "game/app/loading_text.h"
+#include "game/app/ui_kind.h"
+#include "game/app/ui_manager.h"
+#include "platform/network.h"
+
+namespace {
+
+template <class Fn>
+void Guarded(const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        eng::log::Warn(std::string("Loading: ") + what + " failed: " + e.what());
+    } catch (...) {
+        eng::log::Warn(std::string("Loading: ") + what + " failed");
+    }
+}
+
+}  // namespace
+
+bool LoadingScreen::IsShowing() const {
+    return Owner() && Owner()->ActiveInHierarchy();
+}
+
+void LoadingScreen::Show() {
+    UIManager* ui = UIManager::Instance();
+    BootStageHost* stage = BootStageOf();
+    if (ui) ui->isFirstLoading = true;
+    if (stage) stage->HidePlayer();
+    countTimeShow = 0;
+    _hideStarted = false;
+    _shownProgress = 0;
+    if (Owner()) Owner()->SetActive(true);
+    if (eng::SceneObject* f = front.Get()) f->SetActive(true);
+
+    std::string outfit;
+    if (stage) {
+        const std::vector<std::string> lines = stage->DefaultItemLines();
+        if (!lines.empty()) {
+            std::uniform_int_distribution<size_t> pick(0, lines.size() - 1);
+            outfit = lines[pick(stage->StageRandom())];
+        }
+    }
+    StartRoutine(DressDollNextFrame(std::move(outfit)));
+
+    countTimeHide = kFallbackTime;
+    // Home loads behind the loading screen; the end transition shows it.
+    if (ui) ui->SpawnHomeScreen();
+}
+
+eng::Routine LoadingScreen::DressDollNextFrame(std::string outfit) {
+    co_await eng::NextFrame();
+    BootStageHost* stage = BootStageOf();
+    if (!stage) co_return;
+    if (!outfit.empty()) stage->QuickSetItem(outfit);
+    stage->SetPlayerPosInFirstLoading();
+}
+
+void LoadingScreen::Hide() {
+    if (eng::SceneObject* f = front.Get()) f->SetActive(false);
+    if (Owner()) Owner()->SetActive(false);
+}
+
+void LoadingScreen::Update() {
+    eng::Engine* e = eng::Engine::Current();
+    if (e && plat::Network::IsReachable()) {
+        const float dt = e->GetTime().deltaTime;
+        if (countTimeHide > 0) {
+            countTimeHide -= dt;
+            if (countTimeHide < 0) EndFirstLoading(false);  // nobody ended it: the fallback
+        }
+        countTimeShow += dt;
+    }
+    if (eng::Image* fill = progressFill.Get()) {
+        // Eases towards the target so the bar glides rather than jumps.
+        _shownProgress += (Progress() - _shownProgress) * 0.12f;
+        fill->fillAmount = _shownProgress;
+    }
+}
+
+float LoadingScreen::Progress() const {
+    if (_hideStarted) return 1;
+    return 0.9f * (1 - std::exp(-countTimeShow / 3.0f));
+}
+
+void LoadingScreen::EndFirstLoading(bool waitMinTime) {
+    if (!IsShowing() || _hideStarted) return;
+    if (waitMinTime) {
+        if (!_waitMin) _waitMin = StartRoutine(WaitMinTimeThenHide());
+        return;
+    }
+    StopRoutine(_waitMin);
+    _waitMin = {};
+    countTimeHide = 0;
+    DelayToHide();
+}
+
+eng::Routine LoadingScreen::WaitMinTimeThenHide() {
+    co_await eng::WaitUntil{[this] { return countTimeShow >= MINIMUM_LOAD_TIME; }};
+    _waitMin = {};
+    countTimeHide = 0;
+    DelayToHide();
+}
+
+void LoadingScreen::DelayToHide() {
+    if (_hideStarted) return;
+    _hideStarted = true;
+    UIManager* ui = UIManager::Instance();
+    if (!ui) {
+        eng::log::Warn("Loading: no screen manager; the loading screen stays");
+        return;
+    }
+    eng::Ref<LoadingScreen> self = this;
+    Guarded("the end transition", [&] {
+        ui->ShowTransition([] { eng::log::Info(kActOneLog); },
+                           [self] {
+                               if (LoadingScreen* s = self.Get()) s->CoveredStep();
+                           },
+                           kCoverTime);
+    });
+}
+
+void LoadingScreen::CoveredStep() {
+    Guarded("the covered step", [this] {
+        eng::log::Info(kActTwoLog);
+        Hide();
+        UIManager* ui = UIManager::Instance();
+        BootStageHost* stage = BootStageOf();
+        if (stage) {
+            stage->SetHomeBG();
+            stage->SetPlayerPosInHome();
+            stage->ShuffleItemAtHome();
+        }
+        if (!ui) return;
+        ui->isFirstLoading = false;
+        if (ui->IsAlive(UIKind::HomeScreen)) {
+            ui->SpawnHomeScreen();  // live: its show step at once (snow, home, appearance)
+            return;
+        }
+        ui->ShowSnow();
+        ui->PlayAppearanceEffect();
+        // A home screen that is still loading uncovers when it shows. A build without one
+        // opens the curtain on the stage.
+        eng::Engine* e = eng::Engine::Current();
+        if (e && !e->GetService<UIKindRegistry>().Registered(UIKind::HomeScreen))
+            ui->HideTransition(nullptr);
+    });
+}
+
+// --- the look ---
+
+namespace {
+
+eng::SceneObject* Root(eng::Engine& engine, const char* name, int order) {
+    eng::SceneObject* o = engine.CreateObject(name);
+    auto* c = o->AddComponent<eng::Canvas>();
+    c->mode = eng::CanvasMode::Overlay;
+    c->sortOrder = order;
+    return o;
+}
+
+eng::Image* Picture(eng::SceneObject* parent, const char* name, const eng::Sprite* sprite,
+                    eng::Vec2 pos, eng::Vec2 size) {
+    eng::SceneObject* o = parent->CreateChild(name);
+    o->transform.anchoredPosition = pos;
+    o->transform.sizeDelta = size;
+    auto* img = o->AddComponent<eng::Image>();
+    img->SetSprite(sprite);
+    img->raycastTarget = false;
+    if (!sprite) img->color = eng::Color::Clear();
+    return img;
+}
+
+eng::Text* Label(eng::SceneObject* parent, const char* name, const std::string& text, eng::Vec2 pos,
+                 eng::Vec2 size, int fontSize, eng::Color color) {
+    eng::SceneObject* o = parent->CreateChild(name);
+    o->transform.anchoredPosition = pos;
+    o->transform.sizeDelta = size;
+    auto* t = o->AddComponent<eng::Text>();
+    t->SetText(text);
+    t->fontSize = fontSize;
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
+}
+
+}  // namespace
+
+LoadingScreen* BuildLoadingScreen(eng::Engine& engine, eng::Vec2 ui) {
+    namespace order = eng::draw_order;
+    auto& assets = engine.GetService<eng::AssetStore>();
+    const eng::Color plum = eng::Color::FromBytes(122, 62, 112);
+
+    // Behind the doll (over the stage background, under the doll's camera).
+    eng::SceneObject* back =
+        Root(engine, "LoadingScreen", (order::kStageBackground + order::kWorld) / 2);
+    const eng::Sprite* bgSp = assets.LoadSprite("Loading/LoadingBg");
+    if (!bgSp) eng::log::Warn("Loading: no picture Loading/LoadingBg");
+    // Covers the logical UI without squashing the 9:16 picture.
+    float k = 1;
+    if (bgSp && bgSp->Width() > 0 && bgSp->Height() > 0)
+        k = std::max(ui.x / bgSp->Width(), ui.y / bgSp->Height());
+    eng::Image* bg = Picture(back, "Backdrop", bgSp, {0, 0},
+                             bgSp ? eng::Vec2{bgSp->Width() * k, bgSp->Height() * k} : ui);
+    if (!bgSp) bg->color = eng::Color::FromBytes(246, 222, 236);
+
+    // Above the doll, under the curtain.
+    eng::SceneObject* front = Root(engine, "LoadingScreenFront", order::kPopups + 50);
+    const float top = ui.y / 2, bottom = -ui.y / 2;
+    const eng::Sprite* titleSp = assets.LoadSprite("Loading/Title");
+    if (!titleSp) eng::log::Warn("Loading: no picture Loading/Title");
+    Picture(front, "Title", titleSp, {0, top - 300}, {880, 352});
+
+    const eng::Sprite* trackSp = assets.LoadSprite("Loading/BarTrack");
+    const eng::Sprite* fillSp = assets.LoadSprite("Loading/BarFill");
+    if (!trackSp || !fillSp) eng::log::Warn("Loading: no picture Loading/BarTrack or BarFill");
+    Picture(front, "BarTrack", trackSp, {0, bottom + 250}, {760, 64});
+    eng::Image* fill = Picture(front, "BarFill", fillSp, {0, bottom + 250}, {736, 40});
+    fill->type = eng::Image::Type::Filled;
+    fill->fillOrigin = eng::Image::FillOrigin::Left;
+    fill->fillAmount = 0;
+
+    eng::Text* caption =
+        Label(front, "LoadingText", "LOADING", {0, bottom + 340}, {600, 90}, 60, plum);
+    auto* anim = caption->Owner()->AddComponent<LoadingText>();
+    anim->loadingTxt = caption;
+
+    auto* screen = back->AddComponent<LoadingScreen>();
+    screen->front = front;
+    screen->progressFill = fill;
+    back->SetActive(false);
+    front->SetActive(false);
+    return screen;
+}

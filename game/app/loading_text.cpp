@@ -1,0 +1,29 @@
+#include "game/app/loading_text.h"
+
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/text.h"
+
+void LoadingText::OnEnable() {
+    if (!loadingTxt.Get() && Owner()) loadingTxt = Owner()->GetComponent<eng::Text>();
+    SetCaption(0);
+    StopRoutine(_running);
+    _running = StartRoutine(Animate());
+}
+
+void LoadingText::OnDisable() {
+    StopRoutine(_running);
+    _running = {};
+}
+
+eng::Routine LoadingText::Animate() {
+    for (int i = 0;; i = (i + 1) % 4) {
+        co_await eng::WaitSeconds{kStep};
+        SetCaption(i);
+    }
+}
+
+void LoadingText::SetCaption(int dots) {
+    if (eng::Text* t = loadingTxt.Get()) t->SetText("LOADING" + std::string(dots, '.'));
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The main scene: the app shell (layers, managers, curtain), the stage with the player's doll,
+// the item catalog and the loading screen. The screen manager starts the first loading on its
+// first frame.
+#include "engine/core/math.h"
+
+namespace eng {
+class Engine;
+}
+
+class LoadingScreen;
+class UIManager;
+
+struct MainScene {
+    UIManager* ui = nullptr;
+    LoadingScreen* loading = nullptr;
+};
+
+MainScene BuildMainScene(eng::Engine& engine);
