@@ -26,11 +26,15 @@ pv_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# pv_build BUILD_DIR [extra cmake args...]
+# pv_build BUILD_DIR [extra cmake args...]; PV_TARGET limits the build to one target.
 pv_build() {
   local dir="$1"; shift
   local jobs
   jobs="$(nproc 2>/dev/null || echo 2)"
   cmake -S "$PV_ROOT" -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  if [ -n "${PV_TARGET:-}" ]; then
+    cmake --build "$dir" -j "$jobs" --target "$PV_TARGET"
+  else
+    cmake --build "$dir" -j "$jobs"
+  fi
 }
