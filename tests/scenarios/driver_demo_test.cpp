@@ -59,12 +59,17 @@ TEST(DriverTest, AdvanceMovesTimeByWholeFixedFrames) {
 std::string RunAutomation(const std::string& commands) {
     namespace fs = std::filesystem;
     const fs::path exe = fs::path(PV_TEST_BIN_DIR) / "pellavine";
-    const fs::path in = fs::temp_directory_path() / ("pv_automation_" + std::to_string(::getpid()) + ".txt");
+    const fs::path in =
+        fs::temp_directory_path() / ("pv_automation_" + std::to_string(::getpid()) + ".txt");
     {
         std::ofstream f(in);
         f << commands;
     }
-    const std::string cmd = exe.string() + " --automation < " + in.string() + " 2>/dev/null";
+    // The demo scene, and a throwaway player folder: a test never touches the real store.
+    const fs::path data =
+        fs::temp_directory_path() / ("pv_automation_data_" + std::to_string(::getpid()));
+    const std::string cmd = exe.string() + " --automation --demo --data-dir " + data.string() +
+                            " < " + in.string() + " 2>/dev/null";
     std::string out;
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
         char buf[4096];
@@ -73,6 +78,7 @@ std::string RunAutomation(const std::string& commands) {
         EXPECT_EQ(::pclose(p), 0);
     }
     fs::remove(in);
+    fs::remove_all(data);
     return out;
 }
 
@@ -87,7 +93,8 @@ TEST(AutomationModeTest, ExecutableFindsTapsAndReadsTheDemoButton) {
         "{\"cmd\":\"quit\"}\n");
     std::vector<nlohmann::json> answers;
     std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(lines, line);)
+        answers.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(answers.size(), 7u) << out;
     EXPECT_EQ(answers[1]["ok"], true);
     EXPECT_EQ(answers[2]["text"], "Taps: 1");
