@@ -20,6 +20,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_library.h"
 #include "engine/ui/image.h"
+#include "game/app/stage_doll_effects.h"
 #include "game/app/stage_light_rig.h"
 #include "game/app/stage_notice_text.h"
 #include "game/app/stage_operations.h"
@@ -64,6 +65,11 @@ class StageTouchWatcher : public eng::Component {
             stage->PlayTouchEffect(input.PointerPosition());
     }
 };
+
+void SetLayerDeep(SceneObject& o, const std::string& layer) {
+    o.layer = layer;
+    for (const auto& ch : o.Children()) SetLayerDeep(*ch, layer);
+}
 
 SceneObject* Root(SceneObject& mainRoot, const char* name, eng::CanvasMode mode, int order) {
     SceneObject* o = mainRoot.CreateChild(name);
@@ -193,7 +199,10 @@ void StageOperations::BuildStage(SceneObject& mainRoot) {
     skeleton->raycastTarget = false;
     auto* doll = dollObj->AddComponent<CharacterController>();
     doll->isGetDataMain = true;
-    doll->_characterEffect = dollObj->AddComponent<CharacterEffect>();
+    auto* effects = dollObj->AddComponent<CharacterEffect>();
+    BuildStageDollEffects(*dollObj, *effects);
+    SetLayerDeep(*dollObj, "Character");
+    doll->_characterEffect = effects;
     player = doll;
 
     // --- above everything ---

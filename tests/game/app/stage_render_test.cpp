@@ -3,10 +3,13 @@
 // <build>/shots/ for a look; the checks keep the doll framed on screen.
 #include <filesystem>
 
+#include "engine/input/input.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/testing/driver.h"
 #include "game/app/stage_fixture.h"
+#include "game/effects/double_vfx_controller.h"
 
 namespace stagetest {
 namespace {
@@ -74,6 +77,36 @@ TEST_F(StageRenderTest, ResultAndScoringPlacements) {
     EXPECT_GT(s.x, -5.4f);  // the left half of a 10.8-unit-wide screen
     EXPECT_LT(s.x + s.w, 0.5f);
     Shot("stage_scoring.png");
+}
+
+TEST_F(StageRenderTest, NotificationAndTouchSparkleOverTheStage) {
+    Frames(1);
+    stage->SetHomeBG();
+    stage->SetPlayerPosInHome();
+    stage->ShowNotification("Save Unsuccessful", 0.75f);
+    app->GetInput().InjectPointerDown({-260, -520});
+    Seconds(0.4);
+    EXPECT_TRUE(stage->touchVfx.Get()->ps1.Get()->ParticleCount() > 0);
+    Shot("stage_notification.png");
+}
+
+TEST_F(StageRenderTest, DollEffectsSparkleAroundTheDoll) {
+    Frames(1);
+    stage->SetHomeBG();
+    stage->SetPlayerPosInHome();
+    stage->PlayEffect(EFFECT_CHARACTER::APPEARANCE);
+    stage->PlayEffect(EFFECT_CHARACTER::VFX_WHOLE_BODY);
+    Seconds(0.5);
+    // The carrier is on its way up the body, the burst is out.
+    eng::SceneObject* fire = Doll()->Find("Effects/Fire");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_TRUE(fire->ActiveSelf());
+    EXPECT_GT(fire->WorldPosition().y, Doll()->WorldPosition().y + 1);
+    EXPECT_EQ(fire->layer, "Character");
+    eng::SceneObject* ring = Doll()->Find("Effects/Appearance/Ring");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_GT(ring->GetComponent<eng::ParticleSystem>()->ParticleCount(), 0);
+    Shot("stage_effects.png");
 }
 
 }  // namespace
