@@ -57,6 +57,8 @@ void LoadingScreen::Show() {
             outfit = lines[pick(stage->StageRandom())];
         }
     }
+    eng::log::Info("Loading: ready-made outfit " +
+                   (outfit.empty() ? std::string("(none)") : outfit));
     StartRoutine(DressDollNextFrame(std::move(outfit)));
 
     countTimeHide = kFallbackTime;
@@ -225,7 +227,8 @@ LoadingScreen* BuildLoadingScreen(eng::Engine& engine, eng::Vec2 ui) {
     const float top = ui.y / 2, bottom = -ui.y / 2;
     const eng::Sprite* titleSp = assets.LoadSprite("Loading/Title");
     if (!titleSp) eng::log::Warn("Loading: no picture Loading/Title");
-    Picture(front, "Title", titleSp, {0, top - 300}, {880, 352});
+    eng::Image* title = Picture(front, "Title", titleSp, {0, top - 170}, {640, 220});
+    Label(title->Owner(), "Name", "Pellavine", {0, 8}, {480, 110}, 84, eng::Color::White());
 
     const eng::Sprite* trackSp = assets.LoadSprite("Loading/BarTrack");
     const eng::Sprite* fillSp = assets.LoadSprite("Loading/BarFill");
