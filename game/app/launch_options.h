@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::string assetsDir;    // --assets-dir DIR (or PELLAVINE_ASSETS_DIR)
     std::string dataDir;      // --data-dir DIR (or PELLAVINE_DATA_DIR)
     bool offline = false;     // --offline: the network reads as unreachable
+    // --contact-sheet PATH: the whole wardrobe on one PNG
+    std::string contactSheet;
 
     bool help = false;
 

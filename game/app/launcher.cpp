@@ -17,6 +17,7 @@
 #include "game/app/demo_scene.h"
 #include "game/app/launch_options.h"
 #include "game/data/prefs_tool.h"
+#include "game/doll/contact_sheet.h"
 #include "game/doll/doll_preview.h"
 #include "platform/network.h"
 #include "platform/paths.h"
@@ -74,6 +75,7 @@ std::string LaunchOptions::Usage() {
            "  --doll OUTFIT         render a doll in that outfit string headless (with --out "
            "PATH)\n"
            "  --out PATH            picture written by --doll\n"
+           "  --contact-sheet PATH  render every thumbnail, tab icon and twelve dolls to one PNG\n"
            "  --assets-dir DIR      read-only game data folder (also PELLAVINE_ASSETS_DIR)\n"
            "  --data-dir DIR        writable player data folder (also PELLAVINE_DATA_DIR)\n"
            "  --offline             the network reads as unreachable\n"
@@ -128,6 +130,10 @@ bool LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o, std::string& 
             const char* v = value("a path");
             if (!v) return false;
             o.out = v;
+        } else if (a == "--contact-sheet") {
+            const char* v = value("a path");
+            if (!v) return false;
+            o.contactSheet = v;
         } else if (a == "--assets-dir") {
             const char* v = value("a folder");
             if (!v) return false;
@@ -167,6 +173,7 @@ int RunLauncher(int argc, char** argv) {
     if (opt.offline) plat::Network::ForceOffline(true);
 
     if (opt.prefs) return PrintPrefs(std::cout);
+    if (!opt.contactSheet.empty()) return RenderContactSheet(opt.contactSheet);
     if (!opt.doll.empty() || !opt.out.empty()) {
         return RenderDollPreview(opt.doll, opt.out, opt.screenWidth, opt.screenHeight);
     }
