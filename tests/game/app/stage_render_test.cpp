@@ -48,6 +48,8 @@ TEST_F(StageRenderTest, HomePlacementFramesTheDollUnderTheLight) {
     stage->ShowSnow();
     Seconds(1.5);
     const eng::Rect b = DollWorldBounds();
+    RecordProperty("doll_bottom", std::to_string(b.y));
+    RecordProperty("doll_top", std::to_string(b.y + b.h));
     // 1080 x 1920 shows 19.2 units from -9.6 to 9.6: the whole doll with room above for the
     // screen's top bar, its feet on the rug.
     EXPECT_GT(b.y, -5.2f);
