@@ -38,7 +38,11 @@ bool Application::Init() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (config_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (config_.headless) {
+        // No display and no speakers: a headless run is silent (it still records what it plays).
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::Error(std::string("SDL video: ") + SDL_GetError());
         return false;
