@@ -88,7 +88,10 @@ eng::Routine AddressablesManager::SpawnRoutine(UIGroup group, std::string refere
     auto& prefabs = eng::Engine::Current()->GetService<eng::PrefabRegistry>();
     eng::SceneObject* instance = nullptr;
     eng::PrefabHandle h;
-    if (layer) {
+    if (layer && !prefabs.Has(reference)) {
+        // A screen of a later build step: the spawn fails quietly, as the manager promises.
+        eng::log::Info("AddressablesManager: " + reference + " is not in this build");
+    } else if (layer) {
         h = prefabs.Instantiate(reference, layer);
     } else {
         eng::log::Warn("AddressablesManager: no layer for " + reference);
