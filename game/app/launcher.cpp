@@ -75,7 +75,7 @@ std::string LaunchOptions::Usage() {
            "  --doll OUTFIT         render a doll in that outfit string headless (with --out "
            "PATH)\n"
            "  --out PATH            picture written by --doll\n"
-           "  --contact-sheet PATH  render every thumbnail, tab icon and twelve dolls to one PNG\n"
+           "  --contact-sheet PATH  every tab icon, thumbnail and a grid of dolls on one PNG\n"
            "  --assets-dir DIR      read-only game data folder (also PELLAVINE_ASSETS_DIR)\n"
            "  --data-dir DIR        writable player data folder (also PELLAVINE_DATA_DIR)\n"
            "  --offline             the network reads as unreachable\n"

@@ -38,8 +38,9 @@ constexpr int kTitleH = 110;
 constexpr int kDollColumns = 6;
 constexpr int kDollCellW = (kWidth - 2 * kMargin) / kDollColumns;  // 320
 constexpr int kDollCellH = 600;
-constexpr int kDolls = 12;
-constexpr float kDollScale = 44;  // skeleton units -> px: the 11.5-unit doll is about 506 px
+constexpr int kMinDolls = 12;
+constexpr int kMinRandomDolls = 3;  // random outfits show even after a long ready-made list
+constexpr float kDollScale = 44;    // skeleton units -> px: the 11.5-unit doll is about 506 px
 constexpr unsigned kRandomSeed = 20261222;
 
 const eng::Color kSheetColor = eng::Color::FromBytes(236, 230, 242);
@@ -70,7 +71,7 @@ void Label(eng::SceneObject* parent, const std::string& text, float x, float y, 
     t->fontSize = size;
     t->minFontSize = 11;
     t->bestFit = true;
-    t->wrap = false;
+    t->wrap = true;  // with wrapping, best fit also shrinks a long key to the width
     t->hAlign = align;
     t->color = color;
 }
@@ -173,7 +174,10 @@ int DrawSheet(const std::string& outPath) {
     int height = kMargin + kTitleH + kHeaderH + Rows(shown.size()) * kCellH;
     for (const CategoryData* c : pictured) height += kHeaderH + Rows(c->listItem.size()) * kCellH;
     for (const CategoryData* c : colored) height += kHeaderH + Rows(c->listItem.size()) * kCellH;
-    height += kHeaderH + (kDolls / kDollColumns) * kDollCellH + kMargin;
+    // Every ready-made outfit, then random ones: at least twelve dolls, whole rows.
+    int dollCount = std::max<int>(kMinDolls, static_cast<int>(outfits.size()) + kMinRandomDolls);
+    dollCount = (dollCount + kDollColumns - 1) / kDollColumns * kDollColumns;
+    height += kHeaderH + (dollCount / kDollColumns) * kDollCellH + kMargin;
 
     eng::AppConfig cfg;
     cfg.headless = true;
@@ -241,7 +245,7 @@ int DrawSheet(const std::string& outPath) {
     Header(sheet, "Dolls: ready-made outfits, then random ones", y);
     std::vector<CharacterController*> dolls;
     std::vector<std::string> dollLabels;
-    for (int i = 0; i < kDolls; ++i) {
+    for (int i = 0; i < dollCount; ++i) {
         const float x = kMargin + (i % kDollColumns) * kDollCellW;
         const float top = y + (i / kDollColumns) * kDollCellH;
         auto* box = Place(sheet, "DollCell", x + kPad, top + kPad, kDollCellW - 2 * kPad,
@@ -262,7 +266,7 @@ int DrawSheet(const std::string& outPath) {
     }
 
     app.RunFrame();  // Start: every doll puts the default outfit on
-    for (int i = 0; i < kDolls; ++i) {
+    for (int i = 0; i < dollCount; ++i) {
         if (static_cast<size_t>(i) < outfits.size()) {
             dolls[i]->QuickSetItem(outfits[i]);
         } else {
@@ -271,7 +275,7 @@ int DrawSheet(const std::string& outPath) {
         }
         eng::log::Info("contact sheet: " + dollLabels[i] + ": " + dolls[i]->GetDataAllItem());
     }
-    app.Run(30);  // half a second of idle, eyes open
+    app.Run(6);  // a tenth of a second of idle (the blink comes at 2.3 s); each frame draws the lot
     if (missing > 0)
         eng::log::Warn("contact sheet: " + std::to_string(missing) +
                        " picture(s) missing (red squares)");
