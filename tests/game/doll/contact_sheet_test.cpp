@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/image_codec.h"
+#include "game/app/launch_options.h"
 #include "game/doll/contact_sheet.h"
 
 namespace {
@@ -46,7 +47,18 @@ TEST(ContactSheet, RendersTheWardrobeTheSameOnEveryRun) {
     EXPECT_GT(DrawnShare(first, first.height - 1240, first.height - 40), 0.2);
 }
 
-TEST(ContactSheet, RefusesAnEmptyPath) {
+TEST(ContactSheet, OptionParsesAndAnEmptyPathIsRefused) {
+    using pellavine::LaunchOptions;
+    LaunchOptions o;
+    std::string err;
+    const char* with[] = {"pellavine", "--contact-sheet", "sheet.png", "--offline"};
+    ASSERT_TRUE(LaunchOptions::Parse(4, const_cast<char**>(with), o, err)) << err;
+    EXPECT_EQ(o.contactSheet, "sheet.png");
+    EXPECT_TRUE(o.offline);
+    const char* without[] = {"pellavine", "--contact-sheet"};
+    EXPECT_FALSE(LaunchOptions::Parse(2, const_cast<char**>(without), o, err));
+    EXPECT_NE(err.find("--contact-sheet needs a path"), std::string::npos) << err;
+    EXPECT_NE(LaunchOptions::Usage().find("--contact-sheet PATH"), std::string::npos);
     EXPECT_EQ(RenderContactSheet(""), 2);
 }
 
