@@ -42,6 +42,11 @@ constexpr int kMinDolls = 12;
 constexpr int kMinRandomDolls = 3;  // random outfits show even after a long ready-made list
 constexpr float kDollScale = 44;    // skeleton units -> px: the 11.5-unit doll is about 506 px
 constexpr unsigned kRandomSeed = 20261222;
+// Hair tint heads: the doll masked to its head and hair, feet far below the cell.
+constexpr int kTintCellH = 330;
+constexpr float kTintScale = 40;
+constexpr float kTintTop = 11.8f;  // skeleton units shown above the feet at the cell's top
+constexpr const char* kTintHair = "LongStraight01";  // both hair parts show well on it
 
 const eng::Color kSheetColor = eng::Color::FromBytes(236, 230, 242);
 const eng::Color kCellColor = eng::Color::FromBytes(252, 249, 253);
@@ -175,6 +180,28 @@ int DrawSheet(const std::string& outPath) {
     for (const CategoryData* c : pictured) height += kHeaderH + Rows(c->listItem.size()) * kCellH;
     for (const CategoryData* c : colored) height += kHeaderH + Rows(c->listItem.size()) * kCellH;
     // Every ready-made outfit, then random ones: at least twelve dolls, whole rows.
+    // Hair colours in pairs of the same number: "03_L" above, "03_R" below.
+    std::vector<std::pair<std::string, std::string>> tints;
+    bool tintHair = false;
+    for (const CategoryData& c : catalog) {
+        if (c.categoryName == "02_Hair") {
+            for (const ItemData& it : c.listItem) tintHair = tintHair || it.itemName == kTintHair;
+        }
+        if (c.categoryName != "03_HairColor") continue;
+        for (const ItemData& up : c.listItem) {
+            const std::string& n = up.itemName;
+            if (up.posCell != POSITION_CELL::LEFT || n.size() < 2 || n.substr(n.size() - 2) != "_L")
+                continue;
+            const std::string down = n.substr(0, n.size() - 2) + "_R";
+            for (const ItemData& it : c.listItem) {
+                if (it.itemName == down && it.posCell == POSITION_CELL::RIGHT) {
+                    tints.emplace_back(n, down);
+                    break;
+                }
+            }
+        }
+    }
+    if (!tints.empty()) height += kHeaderH + Rows(tints.size()) * kTintCellH;
     int dollCount = std::max<int>(kMinDolls, static_cast<int>(outfits.size()) + kMinRandomDolls);
     dollCount = (dollCount + kDollColumns - 1) / kDollColumns * kDollColumns;
     height += kHeaderH + (dollCount / kDollColumns) * kDollCellH + kMargin;
@@ -242,9 +269,47 @@ int DrawSheet(const std::string& outPath) {
         eng::log::Error("contact sheet: no doll rig in the data folder (doll/doll.json)");
         return 1;
     }
-    Header(sheet, "Dolls: ready-made outfits, then random ones", y);
     std::vector<CharacterController*> dolls;
-    std::vector<std::string> dollLabels;
+    std::vector<std::string> dollLabels, dollOutfits;  // empty outfit: a random one
+
+    if (!tints.empty()) {
+        Header(sheet,
+               std::string("Hair tints: ") + (tintHair ? kTintHair : "default hair") +
+                   ", upper colour with the lower colour of its number",
+               y);
+        std::vector<std::string> base = SplitOutfit(CharacterController::GetDataDefault());
+        base.resize(std::max<size_t>(base.size(), CharacterController::kOutfitSlots),
+                    CharacterController::kDefault);
+        if (tintHair) base[CharacterController::HAIR - 1] = std::string("02_Hair/") + kTintHair;
+        for (size_t i = 0; i < tints.size(); ++i) {
+            const float x = kMargin + (i % kColumns) * kCellW;
+            const float top = y + (i / kColumns) * kTintCellH;
+            auto* box = Place(sheet, "TintCell", x + kPad, top + kPad, kCellW - 2 * kPad,
+                              kTintCellH - 2 * kPad);
+            box->AddComponent<eng::Image>()->color = kCellColor;
+            auto* view =
+                Place(box, "Head", 0, 0, kCellW - 2 * kPad, kTintCellH - 3 * kPad - kLabelH);
+            view->AddComponent<eng::RectMask>();
+            auto* dollObj =
+                Place(view, "Doll", (kCellW - 2 * kPad) / 2.0f, kPad + kTintTop * kTintScale, 0, 0);
+            auto* skeleton = dollObj->AddComponent<eng::SkeletonAnimation>();
+            skeleton->scale = kTintScale;
+            skeleton->SetData(data);
+            dolls.push_back(dollObj->AddComponent<CharacterController>());
+            std::vector<std::string> slots = base;
+            slots[18] = "19_HairUpColor/" + tints[i].first;
+            slots[19] = "20_HairDownColor/" + tints[i].second;
+            std::string outfit;
+            for (size_t k = 0; k < slots.size(); ++k) outfit += (k ? "," : "") + slots[k];
+            dollOutfits.push_back(outfit);
+            dollLabels.push_back(tints[i].first + " + " + tints[i].second);
+            Label(box, dollLabels.back(), kPad, kTintCellH - 3 * kPad - kLabelH, kCellW - 4 * kPad,
+                  kLabelH, 20, kLabelColor);
+        }
+        y += Rows(tints.size()) * kTintCellH;
+    }
+
+    Header(sheet, "Dolls: ready-made outfits, then random ones", y);
     for (int i = 0; i < dollCount; ++i) {
         const float x = kMargin + (i % kDollColumns) * kDollCellW;
         const float top = y + (i / kDollColumns) * kDollCellH;
@@ -259,6 +324,7 @@ int DrawSheet(const std::string& outPath) {
         skeleton->SetData(data);
         dolls.push_back(dollObj->AddComponent<CharacterController>());
         const bool ready = static_cast<size_t>(i) < outfits.size();
+        dollOutfits.push_back(ready ? outfits[i] : std::string());
         dollLabels.push_back(ready ? "ready-made " + std::to_string(i + 1)
                                    : "random " + std::to_string(i + 1 - outfits.size()));
         Label(box, dollLabels.back(), kPad, kDollCellH - 3 * kPad - kLabelH, kDollCellW - 4 * kPad,
@@ -266,9 +332,9 @@ int DrawSheet(const std::string& outPath) {
     }
 
     app.RunFrame();  // Start: every doll puts the default outfit on
-    for (int i = 0; i < dollCount; ++i) {
-        if (static_cast<size_t>(i) < outfits.size()) {
-            dolls[i]->QuickSetItem(outfits[i]);
+    for (size_t i = 0; i < dolls.size(); ++i) {
+        if (!dollOutfits[i].empty()) {
+            dolls[i]->QuickSetItem(dollOutfits[i]);
         } else {
             dolls[i]->Random().seed(kRandomSeed + static_cast<unsigned>(i));
             dolls[i]->RandomAllItem();
