@@ -16,6 +16,20 @@
 #include "game/doll/character_effect.h"
 #include "platform/paths.h"
 
+#if PV_BOOT_SHARED_STAGE
+
+BootStageHost* BootStageOf() {
+    return UIManager::Instance();
+}
+
+BootStageHost* BuildBootStage(eng::Engine& engine, UIManager& ui) {
+    ui.defaultItems = LoadDefaultItems(engine);
+    ui.BuildStage(engine.Root());
+    return &ui;
+}
+
+#else
+
 namespace {
 
 eng::Ref<BootStage> g_stage;
@@ -34,6 +48,8 @@ BootStageHost* BuildBootStage(eng::Engine& engine, UIManager& ui) {
     g_stage = stage;
     return stage;
 }
+
+#endif
 
 std::vector<std::string> SplitOutfitLines(const std::string& text) {
     std::vector<std::string> out;

@@ -1,8 +1,8 @@
 #pragma once
 // The stage as the first loading uses it: the player's doll on a world canvas with the home
 // background behind it. The screen manager takes the full stage over (StageOperations); until it
-// does, boot builds this small one with the same operation names, so that switching is the
-// `BootStageHost` line below plus the build call in BuildBootStage.
+// does, boot builds this small one with the same operation names, and PV_BOOT_SHARED_STAGE
+// below switches the first loading over to the screen manager's stage.
 //
 //   BootStageHost* stage = BootStageOf();
 //   stage->HidePlayer();  stage->QuickSetItem(outfit);  stage->SetPlayerPosInFirstLoading();
@@ -16,6 +16,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
+#include "game/app/ui_manager.h"
 
 namespace eng {
 class Engine;
@@ -24,7 +25,6 @@ class SceneObject;
 }  // namespace eng
 
 class CharacterController;
-class UIManager;
 
 class BootStage : public eng::Component {
   public:
@@ -58,8 +58,15 @@ class BootStage : public eng::Component {
     std::mt19937 _random{std::random_device{}()};
 };
 
-// --- the switch ---
+// --- the switch: 1 once the screen manager derives from StageOperations (its own full stage) ---
+#ifndef PV_BOOT_SHARED_STAGE
+#define PV_BOOT_SHARED_STAGE 0
+#endif
+#if PV_BOOT_SHARED_STAGE
+using BootStageHost = UIManager;
+#else
 using BootStageHost = BootStage;
+#endif
 // The stage of the main scene (null before it is built).
 BootStageHost* BootStageOf();
 // Builds the stage for the main scene; `ui` is the screen manager, which gets the doll.
