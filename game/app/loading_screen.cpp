@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr float kBarWidth = 736, kBarHeight = 40;  // the progress fill at full, logical px
+
 template <class Fn>
 void Guarded(const char* what, Fn&& fn) {
     try {
@@ -89,10 +91,11 @@ void LoadingScreen::Update() {
         }
         countTimeShow += dt;
     }
-    if (eng::Image* fill = progressFill.Get()) {
+    if (eng::Image* fill = progressFill.Get(); fill && fill->Owner()) {
         // Eases towards the target so the bar glides rather than jumps.
         _shownProgress += (Progress() - _shownProgress) * 0.12f;
-        fill->fillAmount = _shownProgress;
+        fill->Owner()->transform.sizeDelta.x =
+            kBarHeight + (kBarWidth - kBarHeight) * _shownProgress;
     }
 }
 
@@ -233,11 +236,13 @@ LoadingScreen* BuildLoadingScreen(eng::Engine& engine, eng::Vec2 ui) {
     const eng::Sprite* trackSp = assets.LoadSprite("Loading/BarTrack");
     const eng::Sprite* fillSp = assets.LoadSprite("Loading/BarFill");
     if (!trackSp || !fillSp) eng::log::Warn("Loading: no picture Loading/BarTrack or BarFill");
-    Picture(front, "BarTrack", trackSp, {0, bottom + 250}, {760, 64});
-    eng::Image* fill = Picture(front, "BarFill", fillSp, {0, bottom + 250}, {736, 40});
-    fill->type = eng::Image::Type::Filled;
-    fill->fillOrigin = eng::Image::FillOrigin::Left;
-    fill->fillAmount = 0;
+    Picture(front, "BarTrack", trackSp, {0, bottom + 250}, {760, 64})->type =
+        eng::Image::Type::Sliced;
+    // The fill grows from the left edge of the track with round ends at every width.
+    eng::Image* fill =
+        Picture(front, "BarFill", fillSp, {-kBarWidth / 2, bottom + 250}, {kBarHeight, kBarHeight});
+    fill->type = eng::Image::Type::Sliced;
+    fill->Owner()->transform.pivot = {0, 0.5f};
 
     eng::Text* caption =
         Label(front, "LoadingText", "LOADING", {0, bottom + 340}, {600, 90}, 60, plum);
