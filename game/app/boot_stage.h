@@ -1,13 +1,9 @@
 #pragma once
-// The stage as the first loading uses it: the player's doll on a world canvas with the home
-// background behind it. The screen manager takes the full stage over (StageOperations); until it
-// does, boot builds this small one with the same operation names, and PV_BOOT_SHARED_STAGE
-// below switches the first loading over to the screen manager's stage.
+// The stage as the first loading uses it: the screen manager's own stage (StageOperations), built
+// once for the main scene with the ready-made outfit list.
 //
-//   BootStageHost* stage = BootStageOf();
+//   UIManager* stage = BootStageOf();
 //   stage->HidePlayer();  stage->QuickSetItem(outfit);  stage->SetPlayerPosInFirstLoading();
-//
-// Stage units: 1 unit = 100 logical px, y up; parked means local position (16, 0, 0).
 #include <random>
 #include <string>
 #include <vector>
@@ -24,53 +20,10 @@ class Image;
 class SceneObject;
 }  // namespace eng
 
-class CharacterController;
-
-class BootStage : public eng::Component {
-  public:
-    static constexpr float kParkedX = 16;
-    static constexpr const char* kDollRig = "doll/doll.json";
-
-    eng::Ref<CharacterController> player;
-    eng::Ref<eng::Image> gameBG;
-    const eng::Sprite* homeBgSp = nullptr;
-    std::string defaultItems;  // ready-made outfits, one outfit string a line
-
-    // Builds the background, the doll's camera and the doll under `mainRoot`.
-    void BuildStage(eng::SceneObject& mainRoot);
-
-    void HidePlayer();
-    void SetPlayerPosInFirstLoading();
-    void SetPlayerPosInHome();
-    void SetHomeBG();
-    void QuickSetItem(const std::string& combinedSkins);
-    // The saved home outfit, or a random ready-made one when none is saved.
-    void ShuffleItemAtHome();
-    void PreloadAvatar() {}       // the full stage loads the avatar pictures
-    void PlayCharacterLight() {}  // ... and plays the stage light
-
-    std::vector<std::string> DefaultItemLines() const;
-    std::mt19937& StageRandom() { return _random; }
-
-  private:
-    eng::SceneObject* PlayerObject() const;
-    void Place(eng::Vec2 position, float scale);
-    std::mt19937 _random{std::random_device{}()};
-};
-
-// --- the switch: 1 once the screen manager derives from StageOperations (its own full stage) ---
-#ifndef PV_BOOT_SHARED_STAGE
-#define PV_BOOT_SHARED_STAGE 0
-#endif
-#if PV_BOOT_SHARED_STAGE
-using BootStageHost = UIManager;
-#else
-using BootStageHost = BootStage;
-#endif
 // The stage of the main scene (null before it is built).
-BootStageHost* BootStageOf();
+UIManager* BootStageOf();
 // Builds the stage for the main scene; `ui` is the screen manager, which gets the doll.
-BootStageHost* BuildBootStage(eng::Engine& engine, UIManager& ui);
+UIManager* BuildBootStage(eng::Engine& engine, UIManager& ui);
 
 // Splits a text asset at line feeds, dropping "\r" and blank lines.
 std::vector<std::string> SplitOutfitLines(const std::string& text);

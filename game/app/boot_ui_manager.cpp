@@ -59,7 +59,7 @@ void UIManager::Start() {
     HideSpamAds();
     loading->Show();
     StartDelayAction(2, [] {
-        if (BootStageHost* stage = BootStageOf()) {
+        if (UIManager* stage = BootStageOf()) {
             stage->PreloadAvatar();
             stage->PlayCharacterLight();
         }

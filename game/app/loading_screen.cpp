@@ -42,7 +42,7 @@ bool LoadingScreen::IsShowing() const {
 
 void LoadingScreen::Show() {
     UIManager* ui = UIManager::Instance();
-    BootStageHost* stage = BootStageOf();
+    UIManager* stage = BootStageOf();
     if (ui) ui->isFirstLoading = true;
     if (stage) stage->HidePlayer();
     countTimeShow = 0;
@@ -70,7 +70,7 @@ void LoadingScreen::Show() {
 
 eng::Routine LoadingScreen::DressDollNextFrame(std::string outfit) {
     co_await eng::NextFrame();
-    BootStageHost* stage = BootStageOf();
+    UIManager* stage = BootStageOf();
     if (!stage) co_return;
     if (!outfit.empty()) stage->QuickSetItem(outfit);
     stage->SetPlayerPosInFirstLoading();
@@ -146,7 +146,7 @@ void LoadingScreen::CoveredStep() {
         eng::log::Info(kActTwoLog);
         Hide();
         UIManager* ui = UIManager::Instance();
-        BootStageHost* stage = BootStageOf();
+        UIManager* stage = BootStageOf();
         if (stage) {
             stage->SetHomeBG();
             stage->SetPlayerPosInHome();

@@ -370,10 +370,6 @@ bool UIManager::IsLoadingScreenShowing() const {
     return c && c->Owner() && c->Owner()->ActiveInHierarchy();
 }
 
-void UIManager::ShowSnow() {
-    if (eng::SceneObject* snow = snowVfx.Get()) snow->SetActive(true);
-}
-
 void UIManager::PlayAppearanceEffect() {
     CharacterController* doll = player.Get();
     if (!doll) return;

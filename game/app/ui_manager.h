@@ -18,13 +18,16 @@
 
 #include "engine/core/object.h"
 #include "game/app/singleton.h"
+#include "game/app/stage_operations.h"
 #include "game/app/ui_kind.h"
 
 class CharacterController;
 class TransitionUI;
 
-class UIManager : public QSingleton<UIManager> {
+class UIManager : public QSingleton<UIManager>, public StageOperations {
   public:
+    // The stage lives on the screen manager: its routines and tweens run on this component.
+    eng::Component& StageOwner() override { return *this; }
     using Action = std::function<void()>;
 
     // --- start-up: logical UI size (1080 x 1920 reference) and the first loading ---
@@ -44,8 +47,6 @@ class UIManager : public QSingleton<UIManager> {
     int lastLeaderboardUserIndex = -1;
 
     // --- stage pieces the spawns use ---
-    eng::Ref<CharacterController> player;  // the player's doll
-    eng::Ref<eng::SceneObject> snowVfx;    // falling snow
     // --- cover layers ---
     eng::Ref<TransitionUI> transitionUI;
     eng::Ref<eng::SceneObject> noAdsNotice;   // "no ads available" notice
@@ -113,7 +114,6 @@ class UIManager : public QSingleton<UIManager> {
 
     // --- stage steps the spawns run ---
     bool IsLoadingScreenShowing() const;
-    void ShowSnow();
     void PlayAppearanceEffect();
 
   private:

@@ -37,7 +37,7 @@ TEST_F(BootTest, TheFirstSceneHandsOverAndTheLoadingScreenShowsTheDollInAReadyMa
     EXPECT_TRUE(driver->Active("LoadingScreenFront/LoadingText"));
 
     driver->Step(2);  // the outfit goes on one frame after the screen shows
-    BootStageHost* stage = BootStageOf();
+    UIManager* stage = BootStageOf();
     ASSERT_NE(stage, nullptr);
     CharacterController* doll = stage->player.Get();
     ASSERT_NE(doll, nullptr);
