@@ -2,11 +2,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char** argv) {
     // Tests never open a window or an audio device.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Nor touch the player's own folder: anything that asks for the writable folder without a
+    // test's own gets a throwaway one, removed at the end.
+    std::string scratch;
+    if (!std::getenv("PELLAVINE_DATA_DIR")) {
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "pellavine_tests_XXXXXX").string();
+        if (mkdtemp(tmpl.data())) {
+            scratch = tmpl;
+            setenv("PELLAVINE_DATA_DIR", scratch.c_str(), 1);
+        }
+    }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    if (!scratch.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+    return rc;
 }
