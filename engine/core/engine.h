@@ -31,12 +31,12 @@ enum class Phase { Input, FixedUpdate, AfterUpdate, Late, Draw, EndOfFrame };
 
 // Long-lived engine systems (tweens, renderer, input, assets, ...) reached through the engine.
 class Service {
-public:
+  public:
     virtual ~Service() = default;
 };
 
 class Engine {
-public:
+  public:
     // The clock is borrowed; a null clock means a real clock owned by the engine.
     explicit Engine(Clock* clock = nullptr);
     ~Engine();
@@ -131,7 +131,7 @@ public:
     void QueueDestroy(Component* c);
     size_t LiveComponentCount() const;
 
-private:
+  private:
     template <class Fn>
     void ForEachLive(Fn&& fn);
     void RunPhase(Phase p);

@@ -30,7 +30,9 @@ const Time& Now() {
 }
 }  // namespace
 
-Scheduler* Scheduler::Current() { return g_current; }
+Scheduler* Scheduler::Current() {
+    return g_current;
+}
 
 // --- waits ---
 
@@ -40,7 +42,9 @@ void WaitFrames::await_suspend(Routine::Handle h) const {
     p.frame = Now().frameCount + frames;
 }
 
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const { h.promise().kind = WaitKind::EndOfFrame; }
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
+    h.promise().kind = WaitKind::EndOfFrame;
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
@@ -60,7 +64,9 @@ void WaitUntil::await_suspend(Routine::Handle h) {
     p.predicate = std::move(condition);
 }
 
-bool Routine::ChildAwaiter::await_ready() { return !child; }
+bool Routine::ChildAwaiter::await_ready() {
+    return !child;
+}
 
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     Scheduler* s = Scheduler::Current();
@@ -138,7 +144,8 @@ void Scheduler::ResumeAt(size_t index) {
     Entry* p = FindEntry(parent);
     if (p && p->handle && !p->dead && !p->running) {
         const Routine::promise_type& pp = p->handle.promise();
-        if (pp.kind == WaitKind::Child && pp.child == id) ResumeAt(static_cast<size_t>(p - entries_.data()));
+        if (pp.kind == WaitKind::Child && pp.child == id)
+            ResumeAt(static_cast<size_t>(p - entries_.data()));
     }
 }
 
@@ -173,8 +180,8 @@ bool Scheduler::IsRunning(RoutineHandle h) const {
 }
 
 size_t Scheduler::Count() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [](const Entry& e) { return !e.dead; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 Scheduler::Entry* Scheduler::FindEntry(uint64_t id) {
@@ -191,10 +198,14 @@ const Scheduler::Entry* Scheduler::FindEntry(uint64_t id) const {
 
 bool Scheduler::ShouldResume(const Routine::promise_type& p) const {
     switch (p.kind) {
-        case WaitKind::Ready: return true;
-        case WaitKind::Frames: return time_.frameCount >= p.frame;
-        case WaitKind::Seconds: return time_.time >= p.until;
-        case WaitKind::RealSeconds: return time_.realtimeSinceStartup >= p.until;
+        case WaitKind::Ready:
+            return true;
+        case WaitKind::Frames:
+            return time_.frameCount >= p.frame;
+        case WaitKind::Seconds:
+            return time_.time >= p.until;
+        case WaitKind::RealSeconds:
+            return time_.realtimeSinceStartup >= p.until;
         case WaitKind::Until: {
             if (!p.predicate) return true;
             try {
@@ -204,8 +215,10 @@ bool Scheduler::ShouldResume(const Routine::promise_type& p) const {
                 return true;
             }
         }
-        case WaitKind::Child: return !IsRunning(RoutineHandle{p.child});
-        case WaitKind::EndOfFrame: return false;
+        case WaitKind::Child:
+            return !IsRunning(RoutineHandle{p.child});
+        case WaitKind::EndOfFrame:
+            return false;
     }
     return false;
 }
@@ -230,7 +243,8 @@ void Scheduler::ResumeEndOfFrame() {
     due.clear();
     for (size_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
-        if (!e.dead && !e.running && e.handle.promise().kind == WaitKind::EndOfFrame) due.push_back(e.id);
+        if (!e.dead && !e.running && e.handle.promise().kind == WaitKind::EndOfFrame)
+            due.push_back(e.id);
     }
     for (uint64_t id : due) {
         Entry* e = FindEntry(id);

@@ -39,13 +39,13 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind kind = WaitKind::Ready;
-        int64_t frame = 0;       // resume at or after this frame count
-        double until = 0;        // resume at or after this (scaled or real) time
+        int64_t frame = 0;  // resume at or after this frame count
+        double until = 0;   // resume at or after this (scaled or real) time
         std::function<bool()> predicate;
-        uint64_t child = 0;      // routine id waited for
+        uint64_t child = 0;  // routine id waited for
         std::exception_ptr error;
 
         Routine get_return_object() {
@@ -86,7 +86,7 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -98,7 +98,9 @@ struct WaitFrames {  // wait n frames (n <= 0 does not wait)
     void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
 };
-inline WaitFrames NextFrame() { return WaitFrames{1}; }
+inline WaitFrames NextFrame() {
+    return WaitFrames{1};
+}
 
 struct WaitForEndOfFrame {  // the point after the frame has been drawn
     bool await_ready() const { return false; }
@@ -130,7 +132,7 @@ struct WaitUntil {  // checked once a frame, after the updates
 // --- Scheduler ---------------------------------------------------------------------------
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Time& time) : time_(time) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -150,7 +152,7 @@ public:
 
     static Scheduler* Current();  // the scheduler whose routine is running or starting
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         ObjectId owner;

@@ -7,8 +7,12 @@ namespace eng {
 namespace {
 using nlohmann::json;
 
-json Error(std::string text) { return json{{"ok", false}, {"error", std::move(text)}}; }
-json Ok() { return json{{"ok", true}}; }
+json Error(std::string text) {
+    return json{{"ok", false}, {"error", std::move(text)}};
+}
+json Ok() {
+    return json{{"ok", true}};
+}
 
 // Reads a required string field; fills an error answer when missing or of the wrong type.
 bool StringField(const json& cmd, const char* name, std::string& out, json& err) {
@@ -69,7 +73,8 @@ json AutomationSession::Dispatch(const json& cmd) {
         double frames = 1;
         if (!NumberField(cmd, "frames", frames, err, false) && !err.is_null()) return err;
         if (frames < 0 || frames > kMaxStepFrames || frames != std::floor(frames)) {
-            return Error("'frames' must be a whole number from 0 to " + std::to_string(kMaxStepFrames));
+            return Error("'frames' must be a whole number from 0 to " +
+                         std::to_string(kMaxStepFrames));
         }
         target_.StepFrames(static_cast<int>(frames));
         return json{{"ok", true}, {"frame", target_.FrameCount()}};
@@ -91,7 +96,8 @@ json AutomationSession::Dispatch(const json& cmd) {
 
     // The rest name an object.
     std::string path;
-    if (verb == "find" || verb == "tap" || verb == "text" || verb == "active" || verb == "wait_until") {
+    if (verb == "find" || verb == "tap" || verb == "text" || verb == "active" ||
+        verb == "wait_until") {
         if (!StringField(cmd, "path", path, err)) return err;
     } else {
         return Error("unknown command '" + verb + "'");
@@ -129,7 +135,8 @@ json AutomationSession::Dispatch(const json& cmd) {
         if (i >= static_cast<int>(limit)) break;
         target_.StepFrames(1);
     }
-    return Error("'" + path + "' not active within " + std::to_string(static_cast<int>(limit)) + " frames");
+    return Error("'" + path + "' not active within " + std::to_string(static_cast<int>(limit)) +
+                 " frames");
 }
 
 void AutomationSession::Run(std::istream& in, std::ostream& out) {

@@ -16,7 +16,7 @@
 namespace eng {
 
 class AutomationTarget {
-public:
+  public:
     virtual ~AutomationTarget() = default;
     // Each returns false and fills `error` when the path matches nothing (or the action fails).
     virtual bool Exists(const std::string& path) = 0;
@@ -33,7 +33,7 @@ public:
 };
 
 class AutomationSession {
-public:
+  public:
     explicit AutomationSession(AutomationTarget& target) : target_(target) {}
 
     // Handles one command line and returns the answer (never throws).
@@ -42,10 +42,10 @@ public:
     void Run(std::istream& in, std::ostream& out);
     bool QuitRequested() const { return quit_; }
 
-    static constexpr int kMaxStepFrames = 1'000'000;        // one command, at most
+    static constexpr int kMaxStepFrames = 1'000'000;         // one command, at most
     static constexpr double kMaxAdvanceSeconds = 24 * 3600;  // one command, at most
 
-private:
+  private:
     nlohmann::json Dispatch(const nlohmann::json& cmd);
     AutomationTarget& target_;
     bool quit_ = false;

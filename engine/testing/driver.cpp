@@ -45,9 +45,13 @@ void Driver::Advance(double seconds) {
     for (long i = 0; i < frames; ++i) app_.RunFrame();
 }
 
-int64_t Driver::FrameCount() const { return app_.GetEngine().GetTime().frameCount; }
+int64_t Driver::FrameCount() const {
+    return app_.GetEngine().GetTime().frameCount;
+}
 
-SceneObject* Driver::Find(const std::string& path) const { return app_.GetEngine().Find(path); }
+SceneObject* Driver::Find(const std::string& path) const {
+    return app_.GetEngine().Find(path);
+}
 
 std::optional<Vec2> Driver::ScreenCenter(const SceneObject& obj) {
     if (!obj.ActiveInHierarchy()) return std::nullopt;
@@ -59,7 +63,8 @@ std::optional<Vec2> Driver::ScreenCenter(const SceneObject& obj) {
         }
     }
     for (const auto& it : items) {
-        if (it.graphic && IsWithin(it.graphic->Owner(), &obj)) return it.matrix.Apply(it.rect.Center());
+        if (it.graphic && IsWithin(it.graphic->Owner(), &obj))
+            return it.matrix.Apply(it.rect.Center());
     }
     return std::nullopt;
 }
@@ -141,7 +146,9 @@ nlohmann::json Driver::Describe(const std::string& path) {
     return out;
 }
 
-bool Driver::Screenshot(const std::string& file) { return app_.SaveScreenshot(file); }
+bool Driver::Screenshot(const std::string& file) {
+    return app_.SaveScreenshot(file);
+}
 
 bool Driver::Screenshot(const std::string& file, std::string& error) {
     if (Screenshot(file)) return true;

@@ -25,7 +25,7 @@ namespace eng {
 class SceneObject;
 
 class Driver : public AutomationTarget {
-public:
+  public:
     explicit Driver(Application& app);
 
     Engine& GetEngine() { return app_.GetEngine(); }
@@ -58,7 +58,7 @@ public:
     bool Screenshot(const std::string& file, std::string& error) override;
     nlohmann::json Tree() override;
 
-private:
+  private:
     Application& app_;
 };
 

@@ -45,8 +45,8 @@ eng::RenderTextureFormat Extensions::GetRenderTextureFormat(const eng::RenderDev
     using G = eng::GraphicsFormat;
     using R = eng::RenderTextureFormat;
     static const std::pair<G, R> kOrder[] = {
-        {G::R16G16B16A16_UNorm, R::ARGB64},   {G::R8G8B8A8_UNorm, R::ARGB32},
-        {G::R16G16B16A16_SFloat, R::ARGBHalf}, {G::R5G6B5_UNormPack16, R::RGB565},
+        {G::R16G16B16A16_UNorm, R::ARGB64},         {G::R8G8B8A8_UNorm, R::ARGB32},
+        {G::R16G16B16A16_SFloat, R::ARGBHalf},      {G::R5G6B5_UNormPack16, R::RGB565},
         {G::B10G11R11_UFloatPack32, R::DefaultHDR}, {G::R32G32B32A32_SFloat, R::ARGBFloat},
     };
     if (device) {

@@ -4,8 +4,8 @@ namespace pellavine {
 
 std::string TypeNameOf(const std::type_info& type, bool bare) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                               std::free);
+    std::unique_ptr<char, void (*)(void*)> dem(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = (status == 0 && dem) ? dem.get() : type.name();
     if (bare) {
         auto pos = name.rfind("::");
