@@ -134,6 +134,7 @@ void Text::Rebuild(DrawContext& ctx, const Params& params) {
 
     const float ps = ctx.pixelScale > 0 ? ctx.pixelScale : 1;
     const float maxW = wrap ? ctx.rect.w * ps : 0;
+    const float fitW = ctx.rect.w * ps;  // best fit keeps even an unwrapped line in the width
     const float maxH = ctx.rect.h * ps;
     std::vector<std::string>& lines = cache_->lines;
     float bw = 0, bh = 0;
@@ -145,7 +146,7 @@ void Text::Rebuild(DrawContext& ctx, const Params& params) {
             int mid = (lo + hi) / 2;
             bool fits =
                 Layout(static_cast<int>(std::lround(mid * ps)), maxW, display, lines, bw, bh) &&
-                (maxH <= 0 || bh <= maxH + 0.5f);
+                (fitW <= 0 || bw <= fitW + 0.5f) && (maxH <= 0 || bh <= maxH + 0.5f);
             if (fits) {
                 best = mid;
                 lo = mid + 1;

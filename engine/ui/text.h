@@ -31,6 +31,7 @@ class Text : public Graphic {
     bool wrap = true;        // break lines at the rect's width
     bool upperCase = false;  // shown in upper case (the text itself is kept)
     bool bestFit = false;    // shrink from fontSize down to minFontSize until it fits the rect
+                             // (width and height; without wrap the one line must fit the width)
     int minFontSize = 10;
     float lineSpacing = 1.0f;  // multiple of the font's line height
 

@@ -98,3 +98,37 @@ TEST_F(TextTest, UnknownFontFallsBackToDejaVuWithOneLogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+class TextFitTest : public pvtest::UiTest {};
+
+// Best fit without wrapping: the single line shrinks until it fits the width (not only the
+// height), and a line that cannot fit even at the smallest size stays at the smallest size.
+TEST_F(TextFitTest, BestFitWithoutWrapShrinksTheLineToTheWidth) {
+    MakeRenderer(1080, 1920);  // one device pixel a logical pixel: sizes compare exactly
+    eng::SceneObject* o = Box(Root(), "Label", {0, 0}, {300, 200});
+    auto* t = o->AddComponent<eng::Text>();
+    t->SetText("a caption far too wide for its box");
+    t->fontSize = 80;
+    t->wrap = false;
+    t->bestFit = true;
+    t->minFontSize = 8;
+    Frame();
+    const int fitted = t->ResolvedFontSize();
+    EXPECT_LT(fitted, 80);
+    EXPECT_GE(fitted, 8);
+    t->bestFit = false;
+    t->fontSize = fitted;
+    EXPECT_LE(t->PreferredSize(300).x, 300.5f);
+    t->fontSize = fitted + 1;
+    EXPECT_GT(t->PreferredSize(300).x, 300.0f);
+
+    t->bestFit = true;
+    t->fontSize = 80;
+    t->minFontSize = 30;  // cannot fit at 30: stays at the minimum
+    Frame();
+    EXPECT_EQ(t->ResolvedFontSize(), 30);
+}
+
+}  // namespace
