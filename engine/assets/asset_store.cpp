@@ -153,10 +153,12 @@ AssetStore::AssetStore(Engine& engine)
       root_(DefaultDataRoot()) {
     hook_ = engine_.AddPhaseHook(
         Phase::Input, [this] { FrameStart(); }, -100);
+    releaseHook_ = draw_.AddRendererReleaseHook([this] { DropTextures(); });
 }
 
 AssetStore::~AssetStore() {
     engine_.RemovePhaseHook(hook_);
+    draw_.RemoveRendererReleaseHook(releaseHook_);
     for (auto* r : pending_) r->store_ = nullptr;
     pending_.clear();
     ownedRequests_.clear();
@@ -421,7 +423,8 @@ void AssetStore::ForgetTextures(bool destroy) {
 }
 
 void AssetStore::DropTextures() {
-    ForgetTextures(true);
+    // Only textures of the live renderer can be freed; any others died with theirs.
+    ForgetTextures(/*destroy=*/texRenderer_ == nullptr || texRenderer_ == CurrentRenderer());
 }
 
 const Pixels* AssetStore::PixelsOf(const Sprite* sprite) const {

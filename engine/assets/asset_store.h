@@ -120,7 +120,8 @@ class AssetStore final : public Service {
     // A soft white round dot (64 px), for particles and plain shapes.
     const Sprite* DotSprite();
     // Frees every texture (call before the renderer goes); sprites keep working and get new
-    // textures from the next renderer.
+    // textures from the next renderer. DrawSystem::SetRenderer calls it through a release hook
+    // before it destroys the old renderer.
     void DropTextures();
 
     // --- owners (used by PrefabRegistry) ---
@@ -166,6 +167,7 @@ class AssetStore final : public Service {
     AudioSystem& audio_;
     DrawSystem& draw_;
     int hook_ = -1;
+    int releaseHook_ = 0;  // DrawSystem renderer release hook
     std::string root_;
     std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Sprite*, Entry*> bySprite_;

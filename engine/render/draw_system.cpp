@@ -87,8 +87,22 @@ DrawSystem::DrawSystem(Engine& engine) : engine_(engine) {
 DrawSystem::~DrawSystem() = default;
 
 void DrawSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
+    if (renderer_ && renderer_ != renderer) {
+        // Copy: a hook may remove itself.
+        auto hooks = releaseHooks_;
+        for (auto& [id, hook] : hooks) hook();
+    }
     renderer_ = std::move(renderer);
     if (renderer_) renderer_->SetLogicalSize(logical_);
+}
+
+int DrawSystem::AddRendererReleaseHook(std::function<void()> hook) {
+    releaseHooks_.emplace_back(++lastReleaseHook_, std::move(hook));
+    return lastReleaseHook_;
+}
+
+void DrawSystem::RemoveRendererReleaseHook(int id) {
+    std::erase_if(releaseHooks_, [id](const auto& h) { return h.first == id; });
 }
 
 void DrawSystem::SetLogicalSize(Vec2 size) {

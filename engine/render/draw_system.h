@@ -39,8 +39,14 @@ class DrawSystem : public Service {
     explicit DrawSystem(Engine& engine);
     ~DrawSystem() override;
 
+    // Replacing a renderer first runs the release hooks (while the old one still lives), so
+    // whoever holds its textures frees them and makes new ones on the next renderer.
     void SetRenderer(std::unique_ptr<Renderer> renderer);
     Renderer* GetRenderer() const { return renderer_.get(); }
+    // Holders of textures (the asset store) register here: the draw system knows no holder by
+    // type, so engine/render stays below engine/assets. Returns an id for removal.
+    int AddRendererReleaseHook(std::function<void()> hook);
+    void RemoveRendererReleaseHook(int id);
 
     void SetLogicalSize(Vec2 size);  // logical UI pixels, default 1080 x 1920
     Vec2 LogicalSize() const { return logical_; }
@@ -133,6 +139,8 @@ class DrawSystem : public Service {
     };
     std::vector<ShotRequest> shots_;
     int lateHook_ = 0, drawHook_ = 0;
+    std::vector<std::pair<int, std::function<void()>>> releaseHooks_;
+    int lastReleaseHook_ = 0;
 };
 
 }  // namespace eng

@@ -206,6 +206,38 @@ TEST_F(AssetStoreTest, TexturesAreMadeOnceARendererExistsAndDroppedOnRequest) {
     EXPECT_EQ(store.TextureFor(late, *draw.GetRenderer()), late->texture);
 }
 
+// Replacing the renderer drops the store's textures while the old renderer still lives (no
+// sprite points at a dead texture, even before the next frame), and the next draw makes them
+// on the new renderer, which draws them right.
+TEST_F(AssetStoreTest, ReplacingTheRendererDropsTexturesAtOnceAndRemakesThemOnTheNewOne) {
+    dir.WritePicture("Avatars/5.png", 4, 4, 200, 40, 60);
+    auto& draw = engine.GetService<eng::DrawSystem>();
+    draw.SetRenderer(eng::SdlRenderer::CreateOffscreen(64, 64));
+    draw.SetLogicalSize({64, 64});
+    const eng::Sprite* s = store.LoadSprite("Avatars/5");
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->texture, nullptr);
+
+    draw.SetRenderer(eng::SdlRenderer::CreateOffscreen(64, 64));
+    EXPECT_EQ(s->texture, nullptr);  // dropped with the old renderer, not left dangling
+    eng::Renderer& r = *draw.GetRenderer();
+    eng::Texture* t = store.TextureFor(s, r);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(s->texture, t);
+    r.Clear(eng::Color(0, 0, 0, 1));
+    eng::Quad q;
+    q.texture = t;
+    q.source = {0, 0, 4, 4};
+    q.local = {-32, -32, 64, 64};
+    r.DrawQuad(q);
+    eng::Pixels px = r.ReadPixels();
+    ASSERT_FALSE(px.Empty());
+    const size_t mid = (static_cast<size_t>(px.height / 2) * px.width + px.width / 2) * 4;
+    EXPECT_EQ(px.rgba[mid], 200);
+    EXPECT_EQ(px.rgba[mid + 1], 40);
+    EXPECT_EQ(px.rgba[mid + 2], 60);
+}
+
 TEST(AssetStoreDefaults, TheBuildsDataFolderHoldsTheBakedProofPictures) {
     eng::ManualClock clock;
     eng::Engine engine(&clock);
