@@ -307,13 +307,89 @@ void SdlRenderer::DrawQuad(const Quad& q) {
         v[i].color = col;
         v[i].tex_coord = uv[i];
     }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    // SDL's software rasteriser keeps, per triangle, a texel coordinate times the triangle's
+    // doubled area (in half pixels) in a 32-bit int: a big picture on a big triangle overflows it
+    // and samples outside the texture (noisy diagonal bands, or a crash). Vertices far off the
+    // target overflow its edge sums too. So a quad too big for its texture is cut into a grid
+    // of small parallelograms (well shaped, sharing their corners exactly), and those wholly
+    // outside the clip rect (or the target) are skipped.
     if (tex) {
         SDL_SetTextureColorMod(tex->handle, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex->handle, 255);
         SDL_SetTextureBlendMode(tex->handle, SDL_BLENDMODE_BLEND);  // edges of a turned quad blend
     }
-    SDL_RenderGeometry(renderer_, tex ? tex->handle : nullptr, v, 4, kIndices, 6);
+    float bx0 = 0, by0 = 0, bx1, by1;
+    if (!clips_.empty()) {
+        const SDL_Rect& c = clips_.back();
+        bx0 = static_cast<float>(c.x);
+        by0 = static_cast<float>(c.y);
+        bx1 = static_cast<float>(c.x + c.w);
+        by1 = static_cast<float>(c.y + c.h);
+    } else if (target_) {
+        bx1 = static_cast<float>(target_->width);
+        by1 = static_cast<float>(target_->height);
+    } else {
+        bx1 = static_cast<float>(DeviceWidth());
+        by1 = static_cast<float>(DeviceHeight());
+    }
+    // Largest safe side: 4 * side^2 * largest texel coordinate under 2^31, with a margin.
+    const float maxTexel = tex ? static_cast<float>(std::max({tex->width, tex->height, 1})) : 1;
+    const float side = std::max(16.0f, 0.7f * std::sqrt(2147483648.0f / (4.0f * maxTexel)));
+    auto len = [](SDL_FPoint a, SDL_FPoint b) { return std::hypot(b.x - a.x, b.y - a.y); };
+    const float edgeU = len(v[0].position, v[1].position);  // along u (top edge)
+    const float edgeV = len(v[0].position, v[3].position);  // along v (left edge)
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (const auto& vert : v) {
+        minX = std::min(minX, vert.position.x);
+        maxX = std::max(maxX, vert.position.x);
+        minY = std::min(minY, vert.position.y);
+        maxY = std::max(maxY, vert.position.y);
+    }
+    if (maxX < bx0 || minX > bx1 || maxY < by0 || minY > by1) return;  // wholly outside
+    const bool inside =
+        minX >= bx0 - side && maxX <= bx1 + side && minY >= by0 - side && maxY <= by1 + side;
+    if (inside && edgeU <= side && edgeV <= side) {
+        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, tex ? tex->handle : nullptr, v, 4, kIndices, 6);
+        return;
+    }
+    constexpr int kMaxCells = 256;  // a side; beyond that the quad is far larger than any screen
+    const int nu = std::clamp(static_cast<int>(std::ceil(edgeU / side)), 1, kMaxCells);
+    const int nv = std::clamp(static_cast<int>(std::ceil(edgeV / side)), 1, kMaxCells);
+    // Corner (i, j) of the grid: bilinear in the quad (an affine map keeps it a parallelogram).
+    auto corner = [&](int i, int j) {
+        const float s = static_cast<float>(i) / nu, t = static_cast<float>(j) / nv;
+        SDL_Vertex out = v[0];
+        const SDL_FPoint p0 = v[0].position, pu = v[1].position, pv = v[3].position;
+        out.position = {p0.x + (pu.x - p0.x) * s + (pv.x - p0.x) * t,
+                        p0.y + (pu.y - p0.y) * s + (pv.y - p0.y) * t};
+        out.tex_coord = {v[0].tex_coord.x + (v[1].tex_coord.x - v[0].tex_coord.x) * s,
+                         v[0].tex_coord.y + (v[3].tex_coord.y - v[0].tex_coord.y) * t};
+        return out;
+    };
+    geomVerts_.clear();
+    geomIndices_.clear();
+    for (int j = 0; j < nv; ++j) {
+        for (int i = 0; i < nu; ++i) {
+            const SDL_Vertex c[4] = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1),
+                                     corner(i, j + 1)};
+            float cx0 = c[0].position.x, cx1 = cx0, cy0 = c[0].position.y, cy1 = cy0;
+            for (const auto& k : c) {
+                cx0 = std::min(cx0, k.position.x);
+                cx1 = std::max(cx1, k.position.x);
+                cy0 = std::min(cy0, k.position.y);
+                cy1 = std::max(cy1, k.position.y);
+            }
+            if (cx1 < bx0 || cx0 > bx1 || cy1 < by0 || cy0 > by1) continue;
+            const int base = static_cast<int>(geomVerts_.size());
+            geomVerts_.insert(geomVerts_.end(), c, c + 4);
+            for (int k : {0, 1, 2, 0, 2, 3}) geomIndices_.push_back(base + k);
+        }
+    }
+    if (geomIndices_.empty()) return;
+    SDL_RenderGeometry(renderer_, tex ? tex->handle : nullptr, geomVerts_.data(),
+                       static_cast<int>(geomVerts_.size()), geomIndices_.data(),
+                       static_cast<int>(geomIndices_.size()));
 }
 
 Pixels SdlRenderer::ReadPixels() {

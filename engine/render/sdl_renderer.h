@@ -77,6 +77,9 @@ class SdlRenderer final : public Renderer {
     float scale_ = 1;
     std::vector<SDL_Rect> clips_;  // device pixels, already intersected
     size_t drawCalls_ = 0;
+    // Scratch of turned quads (clipped and cut into tiles), kept to spare allocations.
+    std::vector<SDL_Vertex> geomVerts_;
+    std::vector<int> geomIndices_;
 };
 
 }  // namespace eng
