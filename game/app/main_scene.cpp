@@ -8,6 +8,7 @@
 #include "game/app/shell_scene.h"
 #include "game/app/ui_manager.h"
 #include "game/doll/category_controller.h"
+#include "game/home/home_screen.h"
 
 MainScene BuildMainScene(eng::Engine& engine) {
     auto& draw = engine.GetService<eng::DrawSystem>();
@@ -17,6 +18,7 @@ MainScene BuildMainScene(eng::Engine& engine) {
     if (!engine.FindObjectOfType<CategoryController>(true))
         engine.CreateObject("CategoryController")->AddComponent<CategoryController>();
     ShellScene shell = BuildShellScene(engine, ui);
+    RegisterHomeScreen(engine);
 
     MainScene s;
     s.ui = shell.ui;
