@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/canvas.h"
+#include "engine/render/draw_system.h"
 #include "engine/ui/image.h"
 
 namespace eng {
@@ -153,7 +154,12 @@ void ScrollView::ScrollToStart() {
 
 Vec2 ScrollView::LocalPointer(Vec2 logical) const {
     const SceneObject* v = viewport.Get() ? viewport.Get() : Owner();
-    return v->WorldMatrix().Inverse().Apply(logical);
+    // Through whatever draws the view (overlay, camera or world canvas); the world matrix when
+    // nothing draws it to the screen.
+    Vec2 local = v->WorldMatrix().Inverse().Apply(logical);
+    if (Engine* e = Engine::Current())
+        e->GetService<DrawSystem>().ScreenToLocal(*v, logical, local);
+    return local;
 }
 
 void ScrollView::OnBeginDrag(PointerEventData& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/draw_system.h"
 
@@ -31,8 +32,11 @@ void Slider::UpdateVisuals() {
 
 void Slider::SetFromPointer(Vec2 logical) {
     if (!interactable || !Owner()) return;
-    // The pointer in this object's space: overlay canvases use the world matrix directly.
+    // The pointer in this object's space, through whatever draws it (overlay, camera or world
+    // canvas); the world matrix when nothing draws it to the screen.
     Vec2 local = Owner()->WorldMatrix().Inverse().Apply(logical);
+    if (Engine* e = Engine::Current())
+        e->GetService<DrawSystem>().ScreenToLocal(*Owner(), logical, local);
     Rect r = Owner()->LocalRect();
     if (r.w <= 0) return;
     SetValue((local.x - r.x) / r.w);

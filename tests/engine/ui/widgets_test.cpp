@@ -1,6 +1,7 @@
 // Layout groups, slider, input field and the scroll view's elastic edge.
 #include <gtest/gtest.h>
 
+#include "engine/render/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
@@ -161,6 +162,38 @@ TEST_F(WidgetsTest, ElasticEdgePullsTheContentBackAndClampedStopsAtTheEdge) {
     input().InjectWheel({0, 2});
     Frame();
     EXPECT_NEAR(sv->ScrollOffset(), 800 - 2 * sv->wheelSensitivity, 0.5f);
+}
+
+// Under a world canvas (1 unit = 100 logical pixels), seen by a camera moved 2 units to the
+// right, the slider and the scroll view read the pointer through that camera.
+TEST_F(WidgetsTest, SliderAndScrollViewFollowThePointerUnderAWorldCanvas) {
+    SceneObject* world = Root("World");
+    world->AddComponent<eng::Canvas>()->mode = eng::CanvasMode::World;
+    SceneObject* cam = Root("Camera");
+    cam->AddComponent<eng::Camera>()->cullingLayers.clear();  // sees every layer
+    cam->transform.anchoredPosition = {2, 0};
+
+    SceneObject* s = Box(world, "Slider", {0, 3}, {4, 0.4f});  // on screen: x -400..0, y 300
+    s->AddComponent<eng::Image>();
+    auto* slider = s->AddComponent<eng::Slider>();
+    Frame();
+    input().InjectTap({-100, 300});  // three quarters along
+    Frame();
+    EXPECT_NEAR(slider->Value(), 0.75f, 0.001f);
+
+    eng::ScrollView* sv = eng::ScrollView::Create(world, "List", true);
+    sv->Owner()->transform.anchoredPosition = {2, -3};  // on screen: centred at 0, -300
+    sv->Owner()->transform.sizeDelta = {4, 4};
+    sv->content->transform.sizeDelta.y = 12;
+    sv->clamped = true;
+    sv->inertia = false;
+    Frame();
+    input().InjectPointerDown({0, -300});
+    for (int i = 1; i <= 10; ++i) input().InjectPointerMove({0, -300 + 15.0f * i});
+    input().InjectPointerUp({0, -150});
+    Frame();
+    // The drag starts at the first move (15 px): 135 logical pixels follow = 1.35 units.
+    EXPECT_NEAR(sv->ScrollOffset(), 1.35f, 0.01f);
 }
 
 }  // namespace
