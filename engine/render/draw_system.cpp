@@ -88,6 +88,9 @@ DrawSystem::~DrawSystem() = default;
 
 void DrawSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
     if (renderer_ && renderer_ != renderer) {
+        std::vector<Graphic*> graphics;
+        engine_.Root().GetComponentsInChildren(graphics, /*includeInactive=*/true);
+        for (Graphic* g : graphics) g->ReleaseRendererResources();
         // Copy: a hook may remove itself.
         auto hooks = releaseHooks_;
         for (auto& [id, hook] : hooks) hook();

@@ -39,8 +39,9 @@ class DrawSystem : public Service {
     explicit DrawSystem(Engine& engine);
     ~DrawSystem() override;
 
-    // Replacing a renderer first runs the release hooks (while the old one still lives), so
-    // whoever holds its textures frees them and makes new ones on the next renderer.
+    // Replacing a renderer first tells every graphic of the scene
+    // (Graphic::ReleaseRendererResources) and runs the release hooks, while the old one still
+    // lives, so whoever holds its textures frees them and makes new ones on the next renderer.
     void SetRenderer(std::unique_ptr<Renderer> renderer);
     Renderer* GetRenderer() const { return renderer_.get(); }
     // Holders of textures (the asset store) register here: the draw system knows no holder by

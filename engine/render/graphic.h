@@ -48,6 +48,9 @@ class Graphic : public Component {
     bool raycastTarget = true;  // hit by pointer hit testing (when the object is drawn)
 
     virtual void Draw(DrawContext& ctx) = 0;
+    // The renderer is about to be replaced (DrawSystem::SetRenderer): free the textures made
+    // with it while it still lives; Draw makes them again on the next one.
+    virtual void ReleaseRendererResources() {}
 
     // Pointer hit test with a point in the object's local space (origin at the pivot).
     // Default: inside the object's rect.

@@ -42,6 +42,10 @@ Text::Text() {
 }
 Text::~Text() = default;
 
+void Text::ReleaseRendererResources() {
+    cache_.reset();
+}
+
 std::string Text::DisplayText() const {
     if (!upperCase) return text;
     std::string s = text;

@@ -47,6 +47,7 @@ class Text : public Graphic {
     int RenderCount() const { return renderCount_; }
 
     void Draw(DrawContext& ctx) override;
+    void ReleaseRendererResources() override;
 
   private:
     struct Params {

@@ -132,3 +132,28 @@ TEST_F(TextFitTest, BestFitWithoutWrapShrinksTheLineToTheWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+class TextRendererTest : public pvtest::UiTest {};
+
+// A new renderer: the text's picture is freed with the old one and made again on the new one,
+// which shows it (white glyphs on the black clear colour).
+TEST_F(TextRendererTest, ANewRendererGetsTheTextPictureAgain) {
+    eng::SceneObject* o = Box(Root(), "Label", {0, 0}, {800, 200});
+    auto* t = o->AddComponent<eng::Text>();
+    t->SetText("WWWWWW");
+    t->fontSize = 120;
+    draw().clearColor = eng::Color(0, 0, 0, 1);
+    Frame();
+    EXPECT_EQ(t->RenderCount(), 1);
+    MakeRenderer(540, 960);  // same pixel scale: only the renderer changed
+    eng::Pixels shot = draw().Capture();
+    EXPECT_EQ(t->RenderCount(), 2);
+    ASSERT_FALSE(shot.Empty());
+    int bright = 0;
+    for (size_t i = 0; i < shot.rgba.size(); i += 4) bright += shot.rgba[i] > 200;
+    EXPECT_GT(bright, 500);  // glyph pixels drawn
+}
+
+}  // namespace
