@@ -128,6 +128,13 @@ void HomeScreen::Show() {
     DataBaseManager* db = DataBaseManager::Instance();
     if (eng::SceneObject* n = progressNoti.Get()) n->SetActive(CanShowProgressNoti());
     if (UIGuideController* g = guide.Get(); g && g->Owner()) {
+        // A guided entry was moved under the guide; hiding the guide would hide it too. Put it
+        // back on the screen (both fill the screen, so its anchored place is unchanged).
+        for (eng::Button* b : {avatarBtn.Get(), battleBtn.Get(), furnitureBtn.Get()}) {
+            eng::SceneObject* o = ObjectOf(b);
+            if (o && Owner() && o->Parent() == g->Owner()) o->SetParent(Owner());
+        }
+        g->Owner()->SetAsLastSibling();
         g->Owner()->SetActive(false);
         if (eng::SceneObject* hand = g->handRect.Get()) hand->SetActive(false);
     }

@@ -77,6 +77,20 @@ TEST_F(HomeTest, TheGuideFollowsTheTutorialAndFurnitureSteps) {
     }
 }
 
+TEST_F(HomeTest, ShowingHomeAgainGivesAGuidedEntryBackToTheScreen) {
+    ASSERT_TRUE(ReachHome());
+    HomeScreen* home = Home();
+    driver->Advance(1.0);
+    ASSERT_EQ(GuidedEntry(*home), "dressing");
+    Db().SetTutId(2);
+    home->Show();
+    driver->Advance(1.0);
+    EXPECT_EQ(GuidedEntry(*home), "none");
+    EXPECT_EQ(Obj(home->avatarBtn.Get())->Parent(), home->Owner());
+    EXPECT_TRUE(Obj(home->avatarBtn.Get())->ActiveInHierarchy());
+    EXPECT_EQ(Obj(home->avatarBtn.Get())->transform.anchoredPosition, eng::Vec2(268, 310));
+}
+
 TEST_F(HomeTest, TheRankingMarkShowsWhileAReachedStepHasCoinsToCollect) {
     LeaderboardData s100, s200;
     s100.id = 1;
