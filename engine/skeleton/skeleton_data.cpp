@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -15,29 +16,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxDepth = 64;  // our files nest about 7 deep; deeper text is not ours
-
-bool NestingWithin(std::string_view text, int maxDepth) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char ch : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == '\\')
-                escaped = true;
-            else if (ch == '"')
-                inString = false;
-            continue;
-        }
-        if (ch == '"')
-            inString = true;
-        else if (ch == '{' || ch == '[') {
-            if (++depth > maxDepth) return false;
-        } else if (ch == '}' || ch == ']')
-            --depth;
-    }
-    return true;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -345,7 +323,7 @@ std::unique_ptr<SkeletonData> SkeletonData::LoadFile(const std::string& path,
 std::unique_ptr<SkeletonData> SkeletonData::LoadText(std::string_view text,
                                                      const PictureLookup& pictures,
                                                      const std::string& sourceName) {
-    if (!NestingWithin(text, kMaxDepth)) {
+    if (!JsonNestingWithin(text, kMaxDepth)) {
         log::Error("skeleton " + sourceName + ": nested too deeply, not loaded");
         return nullptr;
     }

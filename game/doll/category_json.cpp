@@ -3,35 +3,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_depth.h"
+
 using nlohmann::json;
 
 namespace {
-
-// Nesting depth of arrays and objects, counted outside strings, stopping once past `limit`.
-// Runs before the parser so that a hostile text cannot recurse it deep.
-int NestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char ch : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == '\\')
-                escaped = true;
-            else if (ch == '"')
-                inString = false;
-            continue;
-        }
-        if (ch == '"')
-            inString = true;
-        else if (ch == '[' || ch == '{') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > limit) return deepest;
-        } else if (ch == ']' || ch == '}')
-            --depth;
-    }
-    return deepest;
-}
 
 struct Reader {
     std::string why;
@@ -135,7 +111,7 @@ std::optional<std::vector<CategoryData>> ParseCatalogJson(std::string_view text,
     if (text.empty()) return fail("empty text");
     if (text.size() > kMaxCatalogBytes)
         return fail("text of " + std::to_string(text.size()) + " bytes is over the limit");
-    if (NestingDepth(text, kMaxCatalogDepth) > kMaxCatalogDepth) return fail("nested too deep");
+    if (!eng::JsonNestingWithin(text, kMaxCatalogDepth)) return fail("nested too deep");
 
     json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) return fail("not JSON");
