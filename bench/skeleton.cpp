@@ -14,6 +14,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "game/doll/character_controller.h"
 
 namespace {
 
@@ -119,47 +120,12 @@ BENCHMARK(SkeletonDrawOffscreen)->Unit(benchmark::kMicrosecond);
 // then colour the 41 slots the outfit colours (found by name).
 void SkeletonOutfitSkinsAndColours(benchmark::State& state) {
     Doll doll;
-    const char* coloured[] = {"FrontHair_01",
-                              "BackHair_01",
-                              "Pigtail_01_L",
-                              "Pigtail_01_R",
-                              "Pigtail_Front_01_R",
-                              "Pigtail_Front_01_L",
-                              "FrontHair_02",
-                              "BackHair_02",
-                              "BackHairFront",
-                              "Pigtail_02_L",
-                              "Pigtail_02_R",
-                              "FrontHair_02B",
-                              "BackHair_02B",
-                              "Pigtail_Front_02_R",
-                              "Pigtail_Front_02_L",
-                              "HEAD",
-                              "TORSO",
-                              "SHOULDER_L1",
-                              "SHOULDER_L2",
-                              "SHOULDER_R",
-                              "FOREARM_L1",
-                              "FOREARM_L2",
-                              "FOREARM_R",
-                              "HAND_Pose01_01_L1",
-                              "HAND_Pose01_01_R",
-                              "HAND_Anim01_R",
-                              "HAND_Anim02_R",
-                              "HAND_Anim03_L",
-                              "HAND_Anim03_R",
-                              "HAND_Pose02_R",
-                              "HAND_Pose03_R",
-                              "HAND_Pose02_L2",
-                              "LEG_L",
-                              "LEG_R",
-                              "Blush",
-                              "NeckSD",
-                              "HAND_Pose01_02_L1",
-                              "HAND_Pose01_02_R",
-                              "KNEES",
-                              "KNEE_L",
-                              "KNEE_R"};
+    // Every slot the outfit colours: hair up, hair down, skin and its shading.
+    std::vector<std::string> coloured;
+    for (const auto* list :
+         {&CharacterController::HairUpSlots(), &CharacterController::HairDownSlots(),
+          &CharacterController::SkinBaseSlots(), &CharacterController::SkinShadeSlots()})
+        coloured.insert(coloured.end(), list->begin(), list->end());
     eng::Skeleton& sk = doll.anim.GetSkeleton();
     for (auto _ : state) {
         eng::Skin* outfit = sk.CreateSkin("Character");
@@ -167,7 +133,7 @@ void SkeletonOutfitSkinsAndColours(benchmark::State& state) {
             if (auto* s = doll.data->FindSkin(n)) outfit->AddSkin(*s);
         sk.SetSkin(outfit);
         sk.SetSlotsToSetupPose();
-        for (const char* name : coloured)
+        for (const std::string& name : coloured)
             if (eng::Slot* slot = sk.FindSlot(name)) slot->color = eng::Color(0.9f, 0.8f, 0.7f, 1);
         benchmark::DoNotOptimize(outfit->Size());
     }
