@@ -1,36 +1,10 @@
 #include "game/progression/money_ui_controller.h"
 
-#include <cstdlib>
-#include <functional>
-#include <string>
-
 #include "game/data/data_base_manager.h"
-#include "game/progression/value_counter.h"
 
-void MoneyUIController::Display(int value) {
-    if (eng::Text* t = moneyTxt.Get()) t->SetText(std::to_string(value));
-}
-
-void MoneyUIController::Show() {
-    if (DataBaseManager* db = DataBaseManager::Instance()) Display(db->GetMoney());
-}
-
-void MoneyUIController::StartChangingMoney(float time, int currentValue, int endValue) {
-    if (count_) StopRoutine(count_);
-    count_ = {};
-    if (std::llabs(static_cast<long long>(endValue) - currentValue) < 10) {
-        Show();
-        return;
-    }
-    count_ = StartRoutine(MoneyChanging(time, currentValue, endValue));
-}
-
-eng::Routine MoneyUIController::MoneyChanging(float time, int currentValue, int endValue) {
-    std::function<void(int)> show = [this](int v) { Display(v); };
-    std::function<void()> stored = [this] {
-        Show();
-        count_ = {};
-    };
-    return pellavine::CountTowards(time, currentValue, endValue, std::move(show),
-                                   std::move(stored));
+bool MoneyUIController::StoredValue(int& value) const {
+    DataBaseManager* db = DataBaseManager::Instance();
+    if (!db) return false;
+    value = db->GetMoney();
+    return true;
 }

@@ -5,22 +5,25 @@
 //
 //   auto* c = obj->AddComponent<MoneyUIController>();  c->moneyTxt = label;
 //   c->StartChangingMoney(1.0f, before, after);   // the (float, int, int) counter callback
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
+#include "game/progression/stored_value_counter.h"
 
-class MoneyUIController : public eng::Component {
+class MoneyUIController : public StoredValueCounter {
   public:
     eng::Ref<eng::Text> moneyTxt;
 
-    void Show();  // the stored money
+    void Show() { ShowStored(); }  // the stored value
     // Over about `time` seconds of game time; a change of 9 or less shows the stored value.
-    void StartChangingMoney(float time, int currentValue, int endValue);
-    eng::Routine MoneyChanging(float time, int currentValue, int endValue);
-    bool IsCounting() const { return static_cast<bool>(count_); }
+    void StartChangingMoney(float time, int currentValue, int endValue) {
+        StartCounting(time, currentValue, endValue);
+    }
+    eng::Routine MoneyChanging(float time, int currentValue, int endValue) {
+        return Counting(time, currentValue, endValue);
+    }
 
-  private:
-    void Display(int value);
-    eng::RoutineHandle count_;
+  protected:
+    eng::Text* Label() const override { return moneyTxt.Get(); }
+    bool StoredValue(int& value) const override;
 };
