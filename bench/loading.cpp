@@ -11,7 +11,7 @@
 #include "engine/assets/asset_store.h"
 #include "game/app/boot_scene.h"
 #include "game/app/loading_screen.h"
-#include "game/app/ui_manager.h"
+#include "game/screens/ui_manager.h"
 #include "platform/network.h"
 #include "platform/paths.h"
 #include "platform/preference_store.h"

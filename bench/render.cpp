@@ -22,7 +22,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/ui/recycling_list.h"
 #include "engine/ui/scroll_view.h"
-#include "game/app/demo_scene.h"
+#include "game/dev/demo_scene.h"
 
 // --- heap allocation counter for the whole program ---
 // (GCC takes the free() in these replacements for a mismatch once they are inlined.)

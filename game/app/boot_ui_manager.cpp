@@ -3,12 +3,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_system.h"
-#include "game/app/boot_stage.h"
-#include "game/app/boot_ui_size.h"
+#include "game/stage/default_items.h"
+#include "game/core/logical_size.h"
 #include "game/app/launch_options.h"
 #include "game/app/loading_screen.h"
-#include "game/app/transition_ui.h"
-#include "game/app/ui_manager.h"
+#include "game/screens/transition_ui.h"
+#include "game/screens/ui_manager.h"
 #include "platform/preference_store.h"
 
 eng::Vec2 BootLogicalUISize(eng::Vec2 reference, int screenWidth, int screenHeight) {

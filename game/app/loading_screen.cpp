@@ -13,10 +13,10 @@
 #include "engine/render/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/app/boot_stage.h"
+#include "game/stage/default_items.h"
 #include "game/app/loading_text.h"
-#include "game/app/ui_kind.h"
-#include "game/app/ui_manager.h"
+#include "game/screens/ui_kind.h"
+#include "game/screens/ui_manager.h"
 #include "platform/network.h"
 
 namespace {

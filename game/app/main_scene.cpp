@@ -2,11 +2,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/draw_system.h"
-#include "game/app/boot_stage.h"
-#include "game/app/boot_ui_size.h"
+#include "game/stage/default_items.h"
+#include "game/core/logical_size.h"
 #include "game/app/loading_screen.h"
 #include "game/app/shell_scene.h"
-#include "game/app/ui_manager.h"
+#include "game/screens/ui_manager.h"
 #include "game/doll/category_controller.h"
 #include "game/home/home_screen.h"
 

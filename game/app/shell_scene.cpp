@@ -3,11 +3,11 @@
 #include "engine/render/canvas.h"
 #include "engine/render/draw_system.h"
 #include "engine/ui/text.h"
-#include "game/app/addressables_manager.h"
-#include "game/app/sound_manager.h"
-#include "game/app/transition_ui.h"
-#include "game/app/ui_manager.h"
-#include "game/app/ui_shapes.h"
+#include "game/screens/addressables_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/screens/transition_ui.h"
+#include "game/screens/ui_manager.h"
+#include "game/screens/ui_shapes.h"
 #include "game/data/data_base_manager.h"
 
 namespace {

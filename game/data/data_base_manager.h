@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/singleton.h"
+#include "game/core/singleton.h"
 #include "game/data/date.h"
 #include "game/data/leaderboard_data.h"
 

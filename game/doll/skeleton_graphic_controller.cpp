@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "game/app/delay_actions.h"
+#include "game/core/delay_actions.h"
 
 void SkeletonGraphicController::Awake() {
     if (!characterUI) characterUI = GetComponent<eng::SkeletonAnimation>();

@@ -11,7 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/app/ui_kind.h"
+#include "game/screens/ui_kind.h"
 #include "game/effects/ui_guide_controller.h"
 #include "game/home/home_screen.h"
 #include "game/home/pose_item_controller.h"

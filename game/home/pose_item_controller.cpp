@@ -1,6 +1,6 @@
 #include "game/home/pose_item_controller.h"
 
-#include "game/app/ui_manager.h"
+#include "game/screens/ui_manager.h"
 #include "game/data/data_base_manager.h"
 #include "game/home/pose_tab.h"
 #include "game/services/mediation_manager.h"

@@ -4,7 +4,7 @@
 // load and is only counted (the counts let tests and the ad work see who asked when).
 //
 //   QuenfoldSDK::AdMobBanner::Instance()->ReloadBanner();
-#include "game/app/singleton.h"
+#include "game/core/singleton.h"
 
 namespace QuenfoldSDK {
 

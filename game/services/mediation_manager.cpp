@@ -1,7 +1,7 @@
 #include "game/services/mediation_manager.h"
 
 #include "engine/core/scene_object.h"
-#include "game/app/ui_manager.h"
+#include "game/screens/ui_manager.h"
 #include "game/services/qf_data.h"
 #include "game/services/sdk_manager.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/core/routine.h"
-#include "game/app/singleton.h"
+#include "game/core/singleton.h"
 
 namespace QuenfoldSDK {
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "game/app/singleton.h"
+#include "game/core/singleton.h"
 
 namespace QuenfoldSDK {
 

@@ -7,7 +7,7 @@
 #include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "game/app/boot_stage.h"
+#include "game/stage/default_items.h"
 #include "platform/log_capture.h"
 #include "platform/temp_dir.h"
 

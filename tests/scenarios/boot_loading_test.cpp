@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "game/app/boot_stage.h"
+#include "game/stage/default_items.h"
 #include "game/doll/character_controller.h"
 #include "scenarios/boot_fixture.h"
 

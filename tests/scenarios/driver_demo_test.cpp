@@ -11,7 +11,7 @@
 
 #include "engine/app/application.h"
 #include "engine/testing/driver.h"
-#include "game/app/demo_scene.h"
+#include "game/dev/demo_scene.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "game/app/ui_manager.h"
+#include "game/screens/ui_manager.h"
 #include "game/data/data_base_manager.h"
 #include "game/home/home_screen.h"
 #include "scenarios/boot_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/shell_fixture.h"
+#include "game/screens/shell_fixture.h"
 #include "game/services/mediation_manager.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/service_event_log.h"
