@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_system.h"
-#include "game/stage/default_items.h"
 #include "game/core/logical_size.h"
 #include "game/app/launch_options.h"
 #include "game/app/loading_screen.h"
@@ -51,6 +50,7 @@ void UIManager::MultiScreenUI() {
     UI_Width = size.x;
     UI_Height = size.y;
     if (TransitionUI* t = transitionUI.Get()) t->MultiScreen(UI_Width, UI_Height);
+    if (Stage* s = stage.Get()) s->uiSize = {UI_Width, UI_Height};
 }
 
 void UIManager::Start() {
@@ -58,10 +58,10 @@ void UIManager::Start() {
     if (!loading) return;  // a scene without the first loading (tools, tests of the shell)
     HideSpamAds();
     loading->Show();
-    StartDelayAction(2, [] {
-        if (UIManager* stage = BootStageOf()) {
-            stage->PreloadAvatar();
-            stage->PlayCharacterLight();
+    StartDelayAction(2, [this] {
+        if (Stage* s = stage.Get()) {
+            s->PreloadAvatar();
+            s->PlayCharacterLight();
         }
         // The remote background configuration is awaited by the background selection.
     });

@@ -13,10 +13,10 @@
 #include "engine/render/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/stage/default_items.h"
 #include "game/app/loading_text.h"
 #include "game/screens/ui_kind.h"
 #include "game/screens/ui_manager.h"
+#include "game/stage/stage.h"
 #include "platform/network.h"
 
 namespace {
@@ -42,7 +42,7 @@ bool LoadingScreen::IsShowing() const {
 
 void LoadingScreen::Show() {
     UIManager* ui = UIManager::Instance();
-    UIManager* stage = BootStageOf();
+    Stage* stage = Stage::Instance();
     if (ui) ui->isFirstLoading = true;
     if (stage) stage->HidePlayer();
     countTimeShow = 0;
@@ -70,7 +70,7 @@ void LoadingScreen::Show() {
 
 eng::Routine LoadingScreen::DressDollNextFrame(std::string outfit) {
     co_await eng::NextFrame();
-    UIManager* stage = BootStageOf();
+    Stage* stage = Stage::Instance();
     if (!stage) co_return;
     if (!outfit.empty()) stage->QuickSetItem(outfit);
     stage->SetPlayerPosInFirstLoading();
@@ -146,7 +146,7 @@ void LoadingScreen::CoveredStep() {
         eng::log::Info(kActTwoLog);
         Hide();
         UIManager* ui = UIManager::Instance();
-        UIManager* stage = BootStageOf();
+        Stage* stage = Stage::Instance();
         if (stage) {
             stage->SetHomeBG();
             stage->SetPlayerPosInHome();
@@ -158,7 +158,7 @@ void LoadingScreen::CoveredStep() {
             ui->SpawnHomeScreen();  // live: its show step at once (snow, home, appearance)
             return;
         }
-        ui->ShowSnow();
+        if (stage) stage->ShowSnow();
         ui->PlayAppearanceEffect();
         // A home screen that is still loading uncovers when it shows. A build without one
         // opens the curtain on the stage.

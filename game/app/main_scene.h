@@ -9,11 +9,15 @@ class Engine;
 }
 
 class LoadingScreen;
+class Stage;
 class UIManager;
 
 struct MainScene {
     UIManager* ui = nullptr;
+    Stage* stage = nullptr;
     LoadingScreen* loading = nullptr;
 };
 
 MainScene BuildMainScene(eng::Engine& engine);
+// The stage of the main scene, held by `ui`; `uiSize` is the logical UI size (logical px).
+Stage* BuildMainStage(eng::Engine& engine, UIManager& ui, eng::Vec2 uiSize);

@@ -12,6 +12,7 @@
 #include "game/sound/sound_manager.h"
 #include "game/screens/ui_kind.h"
 #include "game/screens/ui_manager.h"
+#include "game/stage/stage.h"
 #include "game/data/data_base_manager.h"
 #include "game/effects/ui_guide_controller.h"
 #include "game/home/pose_tab.h"
@@ -161,11 +162,10 @@ void HomeScreen::Show() {
 }
 
 void HomeScreen::CoveredStep() {
-    UIManager* ui = UIManager::Instance();
-    if (ui) {
-        ui->SetHomeBG();
-        ui->ShowCharacterDark();
-        ui->SetPlayerPosInHome();
+    if (Stage* stage = Stage::Instance()) {
+        stage->SetHomeBG();
+        stage->ShowCharacterDark();
+        stage->SetPlayerPosInHome();
     }
     if (Owner()) Owner()->SetActive(true);
     RunEntryAnimation();
@@ -174,7 +174,7 @@ void HomeScreen::CoveredStep() {
         if (!sound->CheckPlayingSound("BGM")) sound->CheckAndPlayBackgroundMusic();
     }
     // The daily-bonus offer belongs to its popup; nothing to check until that lands.
-    if (ui) {
+    if (UIManager* ui = UIManager::Instance()) {
         ui->StartDelayAction(5, [] {
             Guarded("the banner reload", [] {
                 if (auto* banner = QuenfoldSDK::AdMobBanner::Instance()) banner->ReloadBanner();
@@ -292,7 +292,7 @@ void HomeScreen::OnClickBattleBtn() {
             UIManager* m = UIManager::Instance();
             if (!m) return;
             m->ResetItem();
-            m->HideSnow();
+            if (Stage* stage = Stage::Instance()) stage->HideSnow();
             if (HomeScreen* s = self.Get(); s && s->Owner()) s->Owner()->SetActive(false);
         },
         kCoverSeconds);
@@ -322,7 +322,7 @@ void HomeScreen::OnClickAvatarBtn() {
         [self] {
             UIManager* m = UIManager::Instance();
             if (!m) return;
-            m->HideSnow();
+            if (Stage* stage = Stage::Instance()) stage->HideSnow();
             m->ResetItem();
             if (HomeScreen* s = self.Get(); s && s->Owner()) s->Owner()->SetActive(false);
         },
@@ -342,7 +342,7 @@ void HomeScreen::OnClickCharacterBtn() {
             if (UIManager* m = UIManager::Instance()) m->SpawnArchivesScreen();
         },
         [self] {
-            if (UIManager* m = UIManager::Instance()) m->HideSnow();
+            if (Stage* stage = Stage::Instance()) stage->HideSnow();
             if (HomeScreen* s = self.Get(); s && s->Owner()) s->Owner()->SetActive(false);
         },
         kCoverSeconds);
@@ -361,7 +361,7 @@ void HomeScreen::OnClickFurnitureBtn() {
             if (UIManager* m = UIManager::Instance()) m->SpawnFurnitureScreen();
         },
         [self] {
-            if (UIManager* m = UIManager::Instance()) m->HideSnow();
+            if (Stage* stage = Stage::Instance()) stage->HideSnow();
             if (HomeScreen* s = self.Get(); s && s->Owner()) s->Owner()->SetActive(false);
         },
         kCoverSeconds);
@@ -403,6 +403,7 @@ void HomeScreen::OnClickCharacterAreaBtn() {
     if (!currentVoicce.empty()) sound->StopSound(currentVoicce);
     static std::mt19937 rng{std::random_device{}()};
     std::uniform_int_distribution<int> pick(1, kVoiceCount);
-    currentVoicce = "Voice" + std::to_string(pick(ui ? ui->StageRandom() : rng));
+    Stage* stage = Stage::Instance();
+    currentVoicce = "Voice" + std::to_string(pick(stage ? stage->StageRandom() : rng));
     sound->PlaySound(currentVoicce);
 }

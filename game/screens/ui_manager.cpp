@@ -104,7 +104,7 @@ void UIManager::SpawnHomeScreen() {
 }
 
 void UIManager::HomeShowStep() {
-    ShowSnow();
+    if (Stage* s = stage.Get()) s->ShowSnow();
     Show(UIKind::HomeScreen, {});
     PlayAppearanceEffect();
 }
@@ -127,7 +127,7 @@ void UIManager::SpawnGameScreen(const std::string& tempCostumes) {
         UISpawnArgs args;
         args.text = tempCostumes;
         Show(UIKind::GameScreen, args);
-        if (CharacterController* doll = player.Get()) doll->QuickSetItem(tempCostumes);
+        if (CharacterController* doll = Player()) doll->QuickSetItem(tempCostumes);
         PlayAppearanceEffect();
     });
 }
@@ -370,8 +370,13 @@ bool UIManager::IsLoadingScreenShowing() const {
     return c && c->Owner() && c->Owner()->ActiveInHierarchy();
 }
 
+CharacterController* UIManager::Player() const {
+    Stage* s = stage.Get();
+    return s ? s->player.Get() : nullptr;
+}
+
 void UIManager::PlayAppearanceEffect() {
-    CharacterController* doll = player.Get();
+    CharacterController* doll = Player();
     if (!doll) return;
     CharacterEffect* fx = doll->_characterEffect.Get();
     if (!fx) fx = doll->GetComponent<CharacterEffect>();

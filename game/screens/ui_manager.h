@@ -11,24 +11,26 @@
 // dress-up, background-selection, versus and scoring screens stack on the screens already
 // loaded; every other screen starts from a clean screen layer and destroys all popups.
 //
-// Boot (first loading) and the stage (doll placement, backgrounds, effects) add their own parts
-// to this class; the fields they fill are marked below.
+// The stage (doll placement, backgrounds, effects) is a component of its own; the manager holds
+// it and forwards the few stage calls that screens make through the manager by name.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "game/core/singleton.h"
-#include "game/stage/stage.h"
 #include "game/screens/ui_kind.h"
+#include "game/stage/stage.h"
 
 class CharacterController;
 class TransitionUI;
 
-class UIManager : public QSingleton<UIManager>, public StageOperations {
+class UIManager : public QSingleton<UIManager> {
   public:
-    // The stage lives on the screen manager: its routines and tweens run on this component.
-    eng::Component& StageOwner() override { return *this; }
     using Action = std::function<void()>;
+
+    eng::Ref<Stage> stage;  // the main scene's stage; empty in scenes without one
 
     // --- start-up: logical UI size (1080 x 1920 reference) and the first loading ---
     float true_wid = 1080, true_hei = 1920;
@@ -116,7 +118,36 @@ class UIManager : public QSingleton<UIManager>, public StageOperations {
     bool IsLoadingScreenShowing() const;
     void PlayAppearanceEffect();
 
+    // --- stage calls the screens make through the manager (no stage: nothing happens) ---
+    CharacterController* Player() const;  // the player's doll, or null
+    void ShuffleItemAtHome() { WithStage(&Stage::ShuffleItemAtHome); }
+    void SetHomeBG() { WithStage(&Stage::SetHomeBG); }
+    void SetPlayerPosInBGSelection() { WithStage(&Stage::SetPlayerPosInBGSelection); }
+    void SetPlayerPosInGameUp() { WithStage(&Stage::SetPlayerPosInGameUp); }
+    void SetPlayerPosInGameDown() { WithStage(&Stage::SetPlayerPosInGameDown); }
+    void SaveDataMain() { WithStage(&Stage::SaveDataMain); }
+    void ResetItem() { WithStage(&Stage::ResetItem); }
+    void RandomAllItem() { WithStage(&Stage::RandomAllItem); }
+    void ChangeAnimation(int index, bool backToIdle, bool isLoop) {
+        WithStage(&Stage::ChangeAnimation, index, backToIdle, isLoop);
+    }
+    void PlayEffect(EFFECT_CHARACTER effectType) { WithStage(&Stage::PlayEffect, effectType); }
+    void ChangeItem(const ItemData& item) { WithStage(&Stage::ChangeItem, item); }
+    void RemoveItem(const ItemData& item) { WithStage(&Stage::RemoveItem, item); }
+    void QuickSetItem(const std::string& outfit) { WithStage(&Stage::QuickSetItem, outfit); }
+    void LoadCharacterAvatarVer2(eng::Image* image, int id, Action act) {
+        WithStage(&Stage::LoadCharacterAvatarVer2, image, id, std::move(act));
+    }
+    std::string GetDataAllItem() const { return stage ? stage->GetDataAllItem() : std::string{}; }
+    std::vector<ItemData*> GetItemUse(const std::string& categoryName) const {
+        return stage ? stage->GetItemUse(categoryName) : std::vector<ItemData*>{};
+    }
+
   private:
+    template <class F, class... A>
+    void WithStage(F f, A&&... args) {
+        if (Stage* s = stage.Get()) (s->*f)(std::forward<A>(args)...);
+    }
     void BootAwake();  // launch counter, SetupPlatform, MultiScreenUI, covers hidden
     void Show(UIKind kind, const UISpawnArgs& args);
     void BringToTop(UIKind kind);

@@ -10,21 +10,10 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_library.h"
 #include "engine/ui/image.h"
-#include "game/screens/ui_manager.h"
 #include "game/data/data_base_manager.h"
 #include "game/doll/character_controller.h"
 #include "game/doll/character_effect.h"
 #include "platform/paths.h"
-
-UIManager* BootStageOf() {
-    return UIManager::Instance();
-}
-
-UIManager* BuildBootStage(eng::Engine& engine, UIManager& ui) {
-    ui.defaultItems = LoadDefaultItems(engine);
-    ui.BuildStage(engine.Root());
-    return &ui;
-}
 
 std::vector<std::string> SplitOutfitLines(const std::string& text) {
     std::vector<std::string> out;

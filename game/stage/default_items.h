@@ -1,29 +1,14 @@
 #pragma once
-// The stage as the first loading uses it: the screen manager's own stage (StageOperations), built
-// once for the main scene with the ready-made outfit list.
+// The ready-made outfits the stage dresses the doll in when the player has none saved.
 //
-//   UIManager* stage = BootStageOf();
-//   stage->HidePlayer();  stage->QuickSetItem(outfit);  stage->SetPlayerPosInFirstLoading();
-#include <random>
+//   stage->defaultItems = LoadDefaultItems(engine);
+//   for (const std::string& outfit : SplitOutfitLines(stage->defaultItems)) ...
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/core/object.h"
-#include "engine/render/renderer.h"
-#include "game/screens/ui_manager.h"
-
 namespace eng {
 class Engine;
-class Image;
-class SceneObject;
 }  // namespace eng
-
-// The stage of the main scene (null before it is built).
-UIManager* BootStageOf();
-// Builds the stage for the main scene; `ui` is the screen manager, which gets the doll.
-UIManager* BuildBootStage(eng::Engine& engine, UIManager& ui);
 
 // Splits a text asset at line feeds, dropping "\r" and blank lines.
 std::vector<std::string> SplitOutfitLines(const std::string& text);

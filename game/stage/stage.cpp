@@ -14,8 +14,6 @@
 #include "engine/ui/text.h"
 #include "game/sound/sound_manager.h"
 #include "game/stage/stage_zoom_screen.h"
-#include "game/screens/ui_kind.h"
-#include "game/screens/ui_manager.h"
 #include "game/data/data_base_manager.h"
 #include "game/doll/character_controller.h"
 #include "game/doll/character_effect.h"
@@ -47,7 +45,7 @@ eng::TweenSystem* TweenService() {
     return e ? &e->GetService<eng::TweenSystem>() : nullptr;
 }
 
-void Call(const StageOperations::Action& act) {
+void Call(const Stage::Action& act) {
     if (!act) return;
     try {
         act();
@@ -68,22 +66,22 @@ eng::Image* LiveImage(const eng::Ref<eng::Image>& ref) {
 
 }  // namespace
 
-StageOperations::~StageOperations() = default;
+Stage::~Stage() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Doll placement
 
-eng::SceneObject* StageOperations::PlayerObject() const {
+eng::SceneObject* Stage::PlayerObject() const {
     CharacterController* doll = player.Get();
     return doll ? doll->Owner() : nullptr;
 }
 
-void StageOperations::PlacePlayerAt(eng::SceneObject& doll, eng::Vec3 position) {
+void Stage::PlacePlayerAt(eng::SceneObject& doll, eng::Vec3 position) {
     doll.SetLocalPosition(position.xy());
     doll.transform.z = position.z;
 }
 
-void StageOperations::ShowPlayer(bool isHome) {
+void Stage::ShowPlayer(bool isHome) {
     eng::SceneObject* doll = PlayerObject();
     if (!doll) return;
     if (doll->LocalPosition().x > kParkedTestX) PlacePlayerAt(*doll, {0, kShowY, 0});
@@ -96,7 +94,7 @@ void StageOperations::ShowPlayer(bool isHome) {
     }
 }
 
-void StageOperations::HidePlayer() {
+void Stage::HidePlayer() {
     if (eng::SceneObject* doll = PlayerObject()) {
         if (eng::TweenSystem* tw = TweenService()) {
             tw->Kill(_playerMove);
@@ -108,7 +106,7 @@ void StageOperations::HidePlayer() {
     HideSnow();
 }
 
-eng::SceneObject* StageOperations::BeginPlacement(const char* layer, bool isHome) {
+eng::SceneObject* Stage::BeginPlacement(const char* layer, bool isHome) {
     eng::SceneObject* doll = PlayerObject();
     if (!doll) return nullptr;
     SetLayerDeep(*doll, layer);
@@ -120,7 +118,7 @@ eng::SceneObject* StageOperations::BeginPlacement(const char* layer, bool isHome
     return doll;
 }
 
-void StageOperations::ScalePlayerTo(float scale) {
+void Stage::ScalePlayerTo(float scale) {
     eng::SceneObject* doll = PlayerObject();
     eng::TweenSystem* tw = TweenService();
     if (!doll) return;
@@ -131,7 +129,7 @@ void StageOperations::ScalePlayerTo(float scale) {
     _playerScale = tw->Scale(doll, scale, playerDuration);
 }
 
-void StageOperations::MovePlayerTo(eng::Vec3 position) {
+void Stage::MovePlayerTo(eng::Vec3 position) {
     eng::SceneObject* doll = PlayerObject();
     eng::TweenSystem* tw = TweenService();
     if (!doll) return;
@@ -142,28 +140,28 @@ void StageOperations::MovePlayerTo(eng::Vec3 position) {
     _playerMove = tw->LocalMove(doll, position, playerDuration);
 }
 
-void StageOperations::SetPlayerPosInFirstLoading() {
+void Stage::SetPlayerPosInFirstLoading() {
     if (!BeginPlacement(kCharacterLayer, false)) return;
     ScalePlayerTo(1.1f);
     MovePlayerTo({0, -5.45f, 0});
 }
 
-void StageOperations::SetPlayerPosInHome() {
+void Stage::SetPlayerPosInHome() {
     eng::SceneObject* doll = BeginPlacement(kCharacterLayer, true);
     if (!doll) return;
     ScalePlayerTo(1.1f);
     PlacePlayerAt(*doll, {0, -4.87f, 0});
 }
 
-void StageOperations::SetPlayerPosInBGSelection() {
+void Stage::SetPlayerPosInBGSelection() {
     if (!BeginPlacement(kCharacterLayer, false)) return;
     ScalePlayerTo(1);
     MovePlayerTo({0, -2.5f, 0});
 }
 
-void StageOperations::SetPlayerPosInGameUp() {
+void Stage::SetPlayerPosInGameUp() {
     if (!BeginPlacement(kCharacterLayer, false)) return;
-    StageZoomScreen* screen = StageDressUpScreen();
+    StageZoomScreen* screen = zoomScreen ? zoomScreen() : nullptr;
     if (!screen) return;  // no dress-up screen loaded
     const bool zoom = screen->IsScaleUpCharacter();
     if (zoom != screen->isScaleUp) {
@@ -174,32 +172,32 @@ void StageOperations::SetPlayerPosInGameUp() {
     MovePlayerTo(zoom ? eng::Vec3{0, -13.9f, 0} : eng::Vec3{0, -2.5f, 0});
 }
 
-void StageOperations::SetPlayerPosInGameDown() {
+void Stage::SetPlayerPosInGameDown() {
     if (!BeginPlacement(kCharacterLayer, false)) return;
     ScalePlayerTo(1.3f);
     MovePlayerTo({0, -5.11f, 0});
 }
 
-void StageOperations::SetPlayerPosInScoring() {
+void Stage::SetPlayerPosInScoring() {
     if (!BeginPlacement(kUILayer, false)) return;
     ScalePlayerTo(0.7f);
     MovePlayerTo({-2.1f * GetMulPosInBattle(), -0.09f, 0});
 }
 
-void StageOperations::SetPlayerPosInComplete() {
+void Stage::SetPlayerPosInComplete() {
     if (!BeginPlacement(kCharacterLayer, false)) return;
     ScalePlayerTo(1);
     MovePlayerTo({0, -5.07f, 0});
 }
 
-void StageOperations::SetPlayerPosInFurniture() {
+void Stage::SetPlayerPosInFurniture() {
     eng::SceneObject* doll = BeginPlacement(kCharacterLayer, false);
     if (!doll) return;
     doll->transform.localScale = {0.65f, 0.65f, 0.65f};
     PlacePlayerAt(*doll, {0, -4.2f, 0});
 }
 
-void StageOperations::MovingPlayerInFurniture(float posX) {
+void Stage::MovingPlayerInFurniture(float posX) {
     eng::SceneObject* doll = PlayerObject();
     if (!doll) return;
     eng::Vec2 p = doll->LocalPosition();
@@ -207,23 +205,13 @@ void StageOperations::MovingPlayerInFurniture(float posX) {
     doll->SetLocalPosition(p);
 }
 
-eng::Vec2 StageOperations::StageUISize() const {
-    if (UIManager* ui = UIManager::Instance()) return {ui->UI_Width, ui->UI_Height};
-    return {1080, 1920};
-}
-
-StageZoomScreen* StageOperations::StageDressUpScreen() const {
-    UIManager* ui = UIManager::Instance();
-    return ui ? ui->SlotAs<StageZoomScreen>(UIKind::GameScreen) : nullptr;
-}
-
-float StageOperations::GetMulPosInBattle() const {
-    const eng::Vec2 size = StageUISize();
+float Stage::GetMulPosInBattle() const {
+    const eng::Vec2 size = uiSize;
     if (size.x <= 0 || size.y <= 0) return 1;  // no layout yet: the 9:21 factor
     return 2.3333333f / (size.y / size.x);
 }
 
-void StageOperations::SetHighestParent(eng::SceneObject* element) {
+void Stage::SetHighestParent(eng::SceneObject* element) {
     eng::SceneObject* top = highestParent.Get();
     if (!element || !top || element == top) return;
     element->SetParent(top);
@@ -232,7 +220,7 @@ void StageOperations::SetHighestParent(eng::SceneObject* element) {
 // ---------------------------------------------------------------------------------------------
 // Backgrounds and lights
 
-void StageOperations::SetBG(const eng::Sprite* sprite) {
+void Stage::SetBG(const eng::Sprite* sprite) {
     eng::Image* bg = gameBG.Get();
     if (!bg) return;
     if (!sprite) {
@@ -243,52 +231,52 @@ void StageOperations::SetBG(const eng::Sprite* sprite) {
     if (bg->Owner()) bg->Owner()->SetActive(true);
 }
 
-void StageOperations::SetHomeBG() {
+void Stage::SetHomeBG() {
     SetBG(homeBgSp);
     if (eng::SceneObject* light = characterLight.Get()) light->transform.anchoredPosition = {0, 0};
 }
 
-void StageOperations::SetPKCompletedBG() {
+void Stage::SetPKCompletedBG() {
     SetBG(pkCompletedSp);
 }
 
-void StageOperations::SetLeaderboardBg() {
+void Stage::SetLeaderboardBg() {
     HideCharacterDark();
     if (eng::SceneObject* light = characterLight.Get())
         light->transform.anchoredPosition = {kLightOutOfViewX, 0};
     SetBG(leaderboardBg);
 }
 
-void StageOperations::SetFurnitureBg() {
+void Stage::SetFurnitureBg() {
     HideCharacterDark();
     if (eng::SceneObject* light = characterLight.Get())
         light->transform.anchoredPosition = {kLightOutOfViewX, 0};
     SetBG(furnitureSp);
 }
 
-void StageOperations::ShowCharacterDark() {
+void Stage::ShowCharacterDark() {
     SetActive(characterDark, true);
 }
-void StageOperations::HideCharacterDark() {
+void Stage::HideCharacterDark() {
     SetActive(characterDark, false);
 }
-void StageOperations::ShowCharacterSpotLight() {
+void Stage::ShowCharacterSpotLight() {
     SetActive(characterSpotLight, true);
 }
-void StageOperations::HideCharacterSpotLight() {
+void Stage::HideCharacterSpotLight() {
     SetActive(characterSpotLight, false);
 }
 
-void StageOperations::ShowSnow() {
+void Stage::ShowSnow() {
     if (SingleVFXController* snow = snowVfx.Get()) snow->Play(nullptr, true);
 }
 
-void StageOperations::HideSnow() {
+void Stage::HideSnow() {
     if (SingleVFXController* snow = snowVfx.Get(); snow && snow->Owner())
         snow->Owner()->SetActive(false);
 }
 
-void StageOperations::PlayCharacterLight() {
+void Stage::PlayCharacterLight() {
     eng::SceneObject* light = characterLight.Get();
     auto* anim = light ? light->GetComponent<eng::SkeletonAnimation>() : nullptr;
     if (!anim || !anim->Valid()) return;
@@ -302,8 +290,8 @@ void StageOperations::PlayCharacterLight() {
 // ---------------------------------------------------------------------------------------------
 // Feedback
 
-void StageOperations::StopNotification() {
-    if (showNotiCorou) StageOwner().StopRoutine(showNotiCorou);
+void Stage::StopNotification() {
+    if (showNotiCorou) StopRoutine(showNotiCorou);
     showNotiCorou = {};
     eng::Text* t = notiTxt.Get();
     eng::TweenSystem* tw = TweenService();
@@ -312,13 +300,13 @@ void StageOperations::StopNotification() {
     if (t->Owner()) tw->KillTweensOf(t->Owner());
 }
 
-void StageOperations::ShowNotification(const std::string& value, float duration) {
+void Stage::ShowNotification(const std::string& value, float duration) {
     StopNotification();
     if (!notiTxt.Get()) return;
-    showNotiCorou = StageOwner().StartRoutine(NotificationRoutine(value, duration));
+    showNotiCorou = StartRoutine(NotificationRoutine(value, duration));
 }
 
-eng::Routine StageOperations::NotificationRoutine(std::string value, float duration) {
+eng::Routine Stage::NotificationRoutine(std::string value, float duration) {
     eng::Ref<eng::Text> ref = notiTxt;
     eng::Text* text = ref.Get();
     eng::TweenSystem* tw = TweenService();
@@ -344,12 +332,12 @@ eng::Routine StageOperations::NotificationRoutine(std::string value, float durat
     showNotiCorou = {};
 }
 
-void StageOperations::HideNotification() {
+void Stage::HideNotification() {
     StopNotification();
     if (eng::Text* t = notiTxt.Get(); t && t->Owner()) t->Owner()->SetActive(false);
 }
 
-void StageOperations::FadeFullScreen(Action act) {
+void Stage::FadeFullScreen(Action act) {
     eng::Image* img = fadeImg.Get();
     if (!img || !img->Owner()) return;
     eng::SceneObject* obj = img->Owner();
@@ -374,7 +362,7 @@ void StageOperations::FadeFullScreen(Action act) {
         .OnComplete([act] { Call(act); });
 }
 
-void StageOperations::HideFade(Action act) {
+void Stage::HideFade(Action act) {
     eng::Image* img = fadeImg.Get();
     eng::SceneObject* obj = img ? img->Owner() : nullptr;
     if (!obj || !obj->ActiveSelf()) {
@@ -402,7 +390,7 @@ void StageOperations::HideFade(Action act) {
         });
 }
 
-void StageOperations::PlayTouchEffect(eng::Vec2 pointer) {
+void Stage::PlayTouchEffect(eng::Vec2 pointer) {
     if (DoubleVFXController* fx = touchVfx.Get(); fx && fx->Owner()) {
         eng::SceneObject* obj = fx->Owner();
         // The pointer is in logical UI pixels of the screen; the effect's parent may sit anywhere
@@ -420,7 +408,7 @@ void StageOperations::PlayTouchEffect(eng::Vec2 pointer) {
 // ---------------------------------------------------------------------------------------------
 // Pictures
 
-void StageOperations::PreloadAvatar() {
+void Stage::PreloadAvatar() {
     eng::AssetStore* assets = Assets();
     if (!assets) return;
     for (int id = 1; id <= kAvatarCount; ++id) {
@@ -429,7 +417,7 @@ void StageOperations::PreloadAvatar() {
     }
 }
 
-void StageOperations::LoadCharacterAvatarVer2(eng::Image* image, int id, Action act) {
+void Stage::LoadCharacterAvatarVer2(eng::Image* image, int id, Action act) {
     if (!image) return;
     if (auto it = dicAvatars.find(id); it != dicAvatars.end() && it->second) {
         image->SetSprite(it->second);
@@ -440,7 +428,7 @@ void StageOperations::LoadCharacterAvatarVer2(eng::Image* image, int id, Action 
     eng::AssetStore* assets = Assets();
     if (!assets) return;
     eng::Ref<eng::Image> ref = image;
-    eng::Ref<eng::Component> owner = &StageOwner();
+    eng::Ref<eng::Component> owner = this;
     assets->LoadAsync(eng::AssetKind::Sprite, "Avatars/" + std::to_string(id),
                       [this, ref, owner, id, act](eng::AssetRequest& req) {
                           if (!owner.Get() || !req.Succeeded() || !req.sprite) return;
@@ -452,7 +440,7 @@ void StageOperations::LoadCharacterAvatarVer2(eng::Image* image, int id, Action 
                       });
 }
 
-bool StageOperations::IsSafeDataPath(std::string_view path) {
+bool Stage::IsSafeDataPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '~') return false;
     if (path.find('\\') != std::string_view::npos) return false;
     if (path.find('\0') != std::string_view::npos) return false;
@@ -467,7 +455,7 @@ bool StageOperations::IsSafeDataPath(std::string_view path) {
     return true;
 }
 
-std::string StageOperations::GetFileLocationStreamingAssets(const std::string& path) const {
+std::string Stage::GetFileLocationStreamingAssets(const std::string& path) const {
     if (!IsSafeDataPath(path)) return {};
     std::string root;
     if (eng::AssetStore* assets = Assets()) root = assets->DataRoot();
@@ -475,7 +463,7 @@ std::string StageOperations::GetFileLocationStreamingAssets(const std::string& p
     return root + path;
 }
 
-void StageOperations::LoadImageStreamingAssets(eng::Image* image, const std::string& path,
+void Stage::LoadImageStreamingAssets(eng::Image* image, const std::string& path,
                                                Action act) {
     if (!IsSafeDataPath(path)) {
         eng::log::Warn("Stage: refused picture path \"" + path +
@@ -485,7 +473,7 @@ void StageOperations::LoadImageStreamingAssets(eng::Image* image, const std::str
     eng::AssetStore* assets = Assets();
     if (!assets || !image) return;
     eng::Ref<eng::Image> ref = image;
-    eng::Ref<eng::Component> owner = &StageOwner();
+    eng::Ref<eng::Component> owner = this;
     // The store resolves the path inside its data root; the request is dropped once done.
     assets->LoadAsync(eng::AssetKind::Sprite, path, [ref, owner, act](eng::AssetRequest& req) {
         if (!owner.Get() || !req.Succeeded() || !req.sprite) return;
@@ -499,11 +487,11 @@ void StageOperations::LoadImageStreamingAssets(eng::Image* image, const std::str
 // ---------------------------------------------------------------------------------------------
 // Doll forwarding
 
-void StageOperations::ChangeAnimation(int index, bool backToIdle, bool isLoop) {
+void Stage::ChangeAnimation(int index, bool backToIdle, bool isLoop) {
     if (CharacterController* doll = player.Get()) doll->ChangeAnimation(index, backToIdle, isLoop);
 }
 
-void StageOperations::PlayEffect(EFFECT_CHARACTER effectType) {
+void Stage::PlayEffect(EFFECT_CHARACTER effectType) {
     CharacterController* doll = player.Get();
     if (!doll) return;
     CharacterEffect* fx = doll->_characterEffect.Get();
@@ -511,40 +499,40 @@ void StageOperations::PlayEffect(EFFECT_CHARACTER effectType) {
     if (fx) fx->PlayEffect(effectType);
 }
 
-void StageOperations::ChangeItem(const ItemData& item) {
+void Stage::ChangeItem(const ItemData& item) {
     if (CharacterController* doll = player.Get()) doll->ChangeItem(item);
 }
 
-void StageOperations::RemoveItem(const ItemData& item) {
+void Stage::RemoveItem(const ItemData& item) {
     if (CharacterController* doll = player.Get()) doll->RemoveItem(item);
 }
 
-void StageOperations::SaveDataMain() {
+void Stage::SaveDataMain() {
     if (CharacterController* doll = player.Get()) doll->SaveDataMain();
 }
 
-void StageOperations::RandomAllItem() {
+void Stage::RandomAllItem() {
     if (CharacterController* doll = player.Get()) doll->RandomAllItem();
 }
 
-std::string StageOperations::GetDataAllItem() const {
+std::string Stage::GetDataAllItem() const {
     CharacterController* doll = player.Get();
     return doll ? doll->GetDataAllItem() : std::string();
 }
 
-void StageOperations::QuickSetItem(const std::string& combinedSkins) {
+void Stage::QuickSetItem(const std::string& combinedSkins) {
     if (CharacterController* doll = player.Get()) doll->QuickSetItem(combinedSkins);
 }
 
-void StageOperations::ResetItem() {
+void Stage::ResetItem() {
     if (CharacterController* doll = player.Get()) doll->ResetItem();
 }
 
-void StageOperations::ReloadItem() {
+void Stage::ReloadItem() {
     if (CharacterController* doll = player.Get()) doll->ReloadItem();
 }
 
-std::vector<ItemData*> StageOperations::GetItemUse(const std::string& categoryName) const {
+std::vector<ItemData*> Stage::GetItemUse(const std::string& categoryName) const {
     std::vector<ItemData*> out;
     CharacterController* doll = player.Get();
     if (!doll) return out;
@@ -555,7 +543,7 @@ std::vector<ItemData*> StageOperations::GetItemUse(const std::string& categoryNa
     return out;
 }
 
-std::vector<std::string> StageOperations::DefaultItemLines() const {
+std::vector<std::string> Stage::DefaultItemLines() const {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < defaultItems.size()) {
@@ -570,7 +558,7 @@ std::vector<std::string> StageOperations::DefaultItemLines() const {
     return lines;
 }
 
-void StageOperations::ShuffleItemAtHome() {
+void Stage::ShuffleItemAtHome() {
     CharacterController* doll = player.Get();
     if (!doll) return;
     DataBaseManager* db = DataBaseManager::Instance();

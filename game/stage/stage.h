@@ -2,19 +2,20 @@
 // The stage of the main scene: the player's doll, the background behind it, the stage light,
 // dark backdrop and spotlight, falling snow, the sparkle on every touch, the floating
 // notification, the full-screen fade and the picture loaders. Every screen arranges the stage
-// through these operations; they live on the screen manager:
+// through these operations:
 //
-//   class UIManager : public QSingleton<UIManager>, public StageOperations {
-//       eng::Component& StageOwner() override { return *this; }
-//   };
-//   ui->BuildStage(engine.Root());          // once, while the main scene is built
-//   ui->SetHomeBG();  ui->SetPlayerPosInHome();
-//   ui->ShowNotification("Save Unsuccessful", 0.75f);
+//   Stage* stage = Stage::Instance();
+//   stage->BuildStage(engine.Root());          // once, while the main scene is built
+//   stage->SetHomeBG();  stage->SetPlayerPosInHome();
+//   stage->ShowNotification("Save Unsuccessful", 0.75f);
+//
+// The stage knows nothing of the screens: whoever builds it hands it the logical UI size and a
+// way to find the dress-up screen when it zooms on the head.
 //
 // Stage units: the doll lives under a world canvas (1 unit = 100 logical px, y up). Parked means
 // local position (16, 0, 0), beside the visible stage, while the doll stays active.
 //
-// Routines, tweens and deferred loads run on StageOwner(), so they end with it.
+// Routines, tweens and deferred loads run on the stage component, so they end with it.
 #include <functional>
 #include <map>
 #include <random>
@@ -28,6 +29,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
+#include "game/core/singleton.h"
 #include "game/doll/effect_character.h"
 
 namespace eng {
@@ -43,7 +45,7 @@ class ItemData;
 class SingleVFXController;
 class StageZoomScreen;
 
-class StageOperations {
+class Stage : public QSingleton<Stage> {
   public:
     using Action = std::function<void()>;
 
@@ -59,7 +61,7 @@ class StageOperations {
     static constexpr const char* kDollRig = "doll/doll.json";
     static constexpr const char* kLightAnimation = "animation";
 
-    virtual ~StageOperations();
+    ~Stage() override;
 
     // --- stage fields ---
     eng::Ref<CharacterController> player;  // the player's doll
@@ -83,8 +85,10 @@ class StageOperations {
     // Ready-made outfits, one outfit string a line (the "DefaultItems" text asset).
     std::string defaultItems;
 
-    // The component that runs the stage's routines, tweens and loads (the screen manager).
-    virtual eng::Component& StageOwner() = 0;
+    // Logical UI size (logical px), kept up to date by the screen manager.
+    eng::Vec2 uiSize{1080, 1920};
+    // The loaded dress-up screen when it is one that zooms on the head; null otherwise.
+    std::function<StageZoomScreen*()> zoomScreen;
 
     // Creates the stage objects under `mainRoot` (the engine's root: each canvas is a drawing
     // root) and fills the fields above. Call once, before the first frame. Missing pictures or
@@ -158,12 +162,6 @@ class StageOperations {
     // The lines of `defaultItems` that hold an outfit (line feeds, "\r" and blanks dropped).
     std::vector<std::string> DefaultItemLines() const;
     std::mt19937& StageRandom() { return _stageRandom; }
-
-  protected:
-    // Logical UI size (the screen manager's UI_Width, UI_Height); 1080 x 1920 without one.
-    virtual eng::Vec2 StageUISize() const;
-    // The loaded dress-up screen, if it is one that zooms on the head; null otherwise.
-    virtual StageZoomScreen* StageDressUpScreen() const;
 
   private:
     eng::SceneObject* PlayerObject() const;

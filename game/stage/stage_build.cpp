@@ -61,7 +61,7 @@ class StageTouchWatcher : public eng::Component {
         if (!e) return;
         eng::Input& input = e->GetService<eng::Input>();
         if (!input.PointerDownThisFrame()) return;
-        if (auto* stage = dynamic_cast<StageOperations*>(stageOwner.Get()))
+        if (auto* stage = dynamic_cast<Stage*>(stageOwner.Get()))
             stage->PlayTouchEffect(input.PointerPosition());
     }
 };
@@ -117,7 +117,7 @@ eng::ParticleSystem* AddParticles(SceneObject* parent, const char* name, uint32_
 
 }  // namespace
 
-void StageOperations::BuildStage(SceneObject& mainRoot) {
+void Stage::BuildStage(SceneObject& mainRoot) {
     namespace order = eng::draw_order;
     using eng::CanvasMode;
     using eng::Color;
@@ -127,7 +127,7 @@ void StageOperations::BuildStage(SceneObject& mainRoot) {
         return;
     }
     eng::AssetStore& assets = engine->GetService<eng::AssetStore>();
-    const Vec2 ui = StageUISize();
+    const Vec2 ui = uiSize;
 
     homeBgSp = assets.LoadSprite("Backgrounds/Home");
     leaderboardBg = assets.LoadSprite("Backgrounds/Leaderboard");
@@ -242,5 +242,5 @@ void StageOperations::BuildStage(SceneObject& mainRoot) {
     touchFx->ps2 = dots;
     touchVfx = touchFx;
 
-    top->AddComponent<StageTouchWatcher>()->stageOwner = &StageOwner();
+    top->AddComponent<StageTouchWatcher>()->stageOwner = this;
 }

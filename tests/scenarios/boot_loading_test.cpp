@@ -10,6 +10,7 @@
 
 #include "engine/core/scene_object.h"
 #include "game/stage/default_items.h"
+#include "game/stage/stage.h"
 #include "game/doll/character_controller.h"
 #include "scenarios/boot_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(BootTest, TheFirstSceneHandsOverAndTheLoadingScreenShowsTheDollInAReadyMa
     EXPECT_TRUE(driver->Active("LoadingScreenFront/LoadingText"));
 
     driver->Step(2);  // the outfit goes on one frame after the screen shows
-    UIManager* stage = BootStageOf();
+    Stage* stage = Stage::Instance();
     ASSERT_NE(stage, nullptr);
     CharacterController* doll = stage->player.Get();
     ASSERT_NE(doll, nullptr);
@@ -92,7 +93,7 @@ TEST_F(BootTest, WithoutACallTheFallbackEndsAfterTenSecondsAndTheCurtainOpensOnT
     EXPECT_NEAR(covered * kFrame, LoadingScreen::kCoverTime, 2.5 * kFrame);
     EXPECT_EQ(log.Count(eng::LogLevel::Info, LoadingScreen::kActTwoLog), 1);
     EXPECT_FALSE(UI()->isFirstLoading);
-    CharacterController* doll = BootStageOf()->player.Get();
+    CharacterController* doll = Stage::Instance()->player.Get();
     EXPECT_NEAR(doll->Owner()->transform.anchoredPosition.y, -4.87f, 1e-4);
     EXPECT_FALSE(driver->Active("LoadingScreenFront/LoadingText"));
 

@@ -1,6 +1,6 @@
 #pragma once
-// A headless application with the stage built by a stand-in owner (the screen manager's stage
-// part on its own), the store, the catalog and the sound pool; a manual clock at 1/60 s.
+// A headless application with the stage built on its own (no screen manager), the store, the
+// catalog and the sound pool; a manual clock at 1/60 s.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,17 +22,6 @@
 #include "platform/temp_dir.h"
 
 namespace stagetest {
-
-class TestStage : public eng::Component, public StageOperations {
-  public:
-    eng::Component& StageOwner() override { return *this; }
-    eng::Vec2 uiSize{1080, 1920};
-    StageZoomScreen* zoomScreen = nullptr;
-
-  protected:
-    eng::Vec2 StageUISize() const override { return uiSize; }
-    StageZoomScreen* StageDressUpScreen() const override { return zoomScreen; }
-};
 
 class FakeDressUp : public StageZoomScreen {
   public:
@@ -75,7 +64,7 @@ class StageTest : public ::testing::Test {
         managers->CreateChild("DataBaseManager")->AddComponent<DataBaseManager>();
         managers->CreateChild("CategoryController")->AddComponent<CategoryController>();
         sound = SoundManager::Create(*managers, 4);
-        stage = managers->CreateChild("Stage")->AddComponent<TestStage>();
+        stage = managers->CreateChild("Stage")->AddComponent<Stage>();
         stage->BuildStage(e.Root());
         ASSERT_NE(stage->player.Get(), nullptr);
     }
@@ -93,7 +82,7 @@ class StageTest : public ::testing::Test {
     TempDir dir;
     std::unique_ptr<eng::Application> app;
     SoundManager* sound = nullptr;
-    TestStage* stage = nullptr;
+    Stage* stage = nullptr;
 };
 
 }  // namespace stagetest

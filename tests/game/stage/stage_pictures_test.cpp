@@ -96,8 +96,8 @@ TEST_F(PicturesTest, DataFolderPictureLoadsAndUnsafePathsAreRefused) {
         EXPECT_EQ(stage->GetFileLocationStreamingAssets(path), "") << path;
     }
     // Names that only look odd are fine.
-    EXPECT_TRUE(StageOperations::IsSafeDataPath("Themes/..hidden/1.png"));
-    EXPECT_TRUE(StageOperations::IsSafeDataPath("a..b.png"));
+    EXPECT_TRUE(Stage::IsSafeDataPath("Themes/..hidden/1.png"));
+    EXPECT_TRUE(Stage::IsSafeDataPath("a..b.png"));
 
     // A missing file: unchanged, uncalled.
     stage->LoadImageStreamingAssets(img, "TabIcons/NoSuchTab.png", [&] { ++done; });

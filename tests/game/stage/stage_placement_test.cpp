@@ -59,7 +59,7 @@ TEST_F(PlacementTest, ShowPlayerBringsBackOnlyAParkedDoll) {
 
 struct Placement {
     const char* name;
-    std::function<void(StageOperations&)> op;
+    std::function<void(Stage&)> op;
     const char* layer;
     float scale;
     eng::Vec3 position;
@@ -69,7 +69,7 @@ struct Placement {
 TEST_F(PlacementTest, EachPlacementSetsLayerScaleAndPosition) {
     const Placement table[] = {
         {"FirstLoading",
-         [](StageOperations& s) { s.SetPlayerPosInFirstLoading(); },
+         [](Stage& s) { s.SetPlayerPosInFirstLoading(); },
          "Character",
          1.1f,
          {0, -5.45f, 0},
@@ -77,7 +77,7 @@ TEST_F(PlacementTest, EachPlacementSetsLayerScaleAndPosition) {
          false,
          false},
         {"Home",
-         [](StageOperations& s) { s.SetPlayerPosInHome(); },
+         [](Stage& s) { s.SetPlayerPosInHome(); },
          "Character",
          1.1f,
          {0, -4.87f, 0},
@@ -85,7 +85,7 @@ TEST_F(PlacementTest, EachPlacementSetsLayerScaleAndPosition) {
          true,
          true},
         {"BGSelection",
-         [](StageOperations& s) { s.SetPlayerPosInBGSelection(); },
+         [](Stage& s) { s.SetPlayerPosInBGSelection(); },
          "Character",
          1,
          {0, -2.5f, 0},
@@ -93,7 +93,7 @@ TEST_F(PlacementTest, EachPlacementSetsLayerScaleAndPosition) {
          false,
          false},
         {"GameDown",
-         [](StageOperations& s) { s.SetPlayerPosInGameDown(); },
+         [](Stage& s) { s.SetPlayerPosInGameDown(); },
          "Character",
          1.3f,
          {0, -5.11f, 0},
@@ -101,7 +101,7 @@ TEST_F(PlacementTest, EachPlacementSetsLayerScaleAndPosition) {
          false,
          false},
         {"Scoring",
-         [](StageOperations& s) { s.SetPlayerPosInScoring(); },
+         [](Stage& s) { s.SetPlayerPosInScoring(); },
          "UI",
          0.7f,
          {-2.1f * 1.3125f, -0.09f, 0},
@@ -109,7 +109,7 @@ TEST_F(PlacementTest, EachPlacementSetsLayerScaleAndPosition) {
          false,
          false},
         {"Complete",
-         [](StageOperations& s) { s.SetPlayerPosInComplete(); },
+         [](Stage& s) { s.SetPlayerPosInComplete(); },
          "Character",
          1,
          {0, -5.07f, 0},
@@ -117,7 +117,7 @@ TEST_F(PlacementTest, EachPlacementSetsLayerScaleAndPosition) {
          false,
          false},
         {"Furniture",
-         [](StageOperations& s) { s.SetPlayerPosInFurniture(); },
+         [](Stage& s) { s.SetPlayerPosInFurniture(); },
          "Character",
          0.65f,
          {0, -4.2f, 0},
@@ -165,7 +165,7 @@ TEST_F(PlacementTest, GameUpFollowsTheDressUpScreensZoom) {
     ExpectAt(Doll(), {0, -5.45f, 0}, "no screen");
 
     FakeDressUp screen;
-    stage->zoomScreen = &screen;
+    stage->zoomScreen = [&screen]() -> StageZoomScreen* { return &screen; };
     screen.zoom = true;
     stage->SetPlayerPosInGameUp();
     EXPECT_TRUE(screen.isScaleUp);
