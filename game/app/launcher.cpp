@@ -14,8 +14,9 @@
 #include "engine/testing/automation.h"
 #include "engine/testing/driver.h"
 #include "game/app/boot_scene.h"
+#include "game/core/logical_size.h"
 #include "game/dev/demo_scene.h"
-#include "game/app/launch_options.h"
+#include "game/core/launch_options.h"
 #include "game/dev/prefs_tool.h"
 #include "game/dev/contact_sheet.h"
 #include "game/dev/doll_preview.h"
@@ -182,11 +183,7 @@ int RunLauncher(int argc, char** argv) {
     cfg.headless = opt.headless || opt.automation;
     cfg.screenWidth = opt.screenWidth;
     cfg.screenHeight = opt.screenHeight;
-    // The logical UI holds the whole 1080 x 1920 reference: taller screens get more height,
-    // wider ones more width (the game's screen manager sets it the same way).
-    const float aspect = static_cast<float>(opt.screenWidth) / static_cast<float>(opt.screenHeight);
-    cfg.logicalSize = 1080.0f / 1920.0f > aspect ? eng::Vec2{1080, 1080 / aspect}
-                                                 : eng::Vec2{1920 * aspect, 1920};
+    cfg.logicalSize = LogicalUISize(kReferenceUISize, opt.screenWidth, opt.screenHeight);
     cfg.vsync = opt.vsync;
     cfg.manualClock = opt.automation;
     eng::Application app(cfg);

@@ -18,6 +18,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/screens/first_loading.h"
 
 namespace eng {
 class Engine;
@@ -25,7 +26,7 @@ class Image;
 class SceneObject;
 }  // namespace eng
 
-class LoadingScreen : public eng::Component {
+class LoadingScreen : public eng::Component, public FirstLoading {
   public:
     static constexpr float MINIMUM_LOAD_TIME = 2.5f;  // seconds of counting before a waited end
     static constexpr float kFallbackTime = 10.0f;     // seconds of counting until it ends itself
@@ -39,12 +40,12 @@ class LoadingScreen : public eng::Component {
     eng::Ref<eng::SceneObject> front;  // title, caption and bar, drawn above the doll
     eng::Ref<eng::Image> progressFill;
 
-    void Show();
+    void Show() override;
     void Hide();
     bool IsShowing() const;
     // Ignored when the screen is not showing or its end has begun; a waited end already pending
     // is hurried by a call that does not wait.
-    void EndFirstLoading(bool waitMinTime);
+    void EndFirstLoading(bool waitMinTime) override;
     void DelayToHide();
     bool IsEnding() const { return _hideStarted; }
     // How full the bar is: up to 0.9 while counting, 1 once the end has begun.

@@ -33,7 +33,7 @@ Stage* BuildMainStage(eng::Engine& engine, UIManager& ui, eng::Vec2 uiSize) {
 MainScene BuildMainScene(eng::Engine& engine) {
     auto& draw = engine.GetService<eng::DrawSystem>();
     draw.clearColor = eng::Color::FromBytes(246, 222, 236);
-    const eng::Vec2 ui = BootLogicalUISize({1080, 1920}, draw.ScreenWidth(), draw.ScreenHeight());
+    const eng::Vec2 ui = LogicalUISize({1080, 1920}, draw.ScreenWidth(), draw.ScreenHeight());
 
     if (!engine.FindObjectOfType<CategoryController>(true))
         engine.CreateObject("CategoryController")->AddComponent<CategoryController>();

@@ -9,6 +9,7 @@
 #include "game/screens/ui_manager.h"
 #include "game/screens/ui_shapes.h"
 #include "game/data/data_base_manager.h"
+#include "game/services/mediation_manager.h"
 
 namespace {
 
@@ -96,6 +97,10 @@ ShellScene BuildShellScene(eng::Engine& engine, eng::Vec2 uiSize, int voices) {
     s.ui->UI_Height = uiSize.y;
     s.ui->transitionUI = s.transition;
     s.ui->noAdsNotice = BuildNoAdsNotice(top);
+
+    QuenfoldSDK::MediationManager::onNoAdsAvailable = [] {
+        if (UIManager* ui = UIManager::Instance()) ui->ShowNoAdsAvailable();
+    };
 
     s.transition->MultiScreen(uiSize.x, uiSize.y);
     s.transition->BuildLook();

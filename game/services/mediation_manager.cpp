@@ -1,7 +1,6 @@
 #include "game/services/mediation_manager.h"
 
 #include "engine/core/scene_object.h"
-#include "game/screens/ui_manager.h"
 #include "game/services/qf_data.h"
 #include "game/services/sdk_manager.h"
 
@@ -15,7 +14,7 @@ void MediationManager::ShowRewarded(AdResult callBack) {
     // The ad gate (which may refuse with callBack(false)) and the video itself come with the
     // mediation start-up; before it the player only learns that no ad is available.
     if (!rewardedReady) {
-        if (UIManager* ui = UIManager::Instance()) ui->ShowNoAdsAvailable();
+        if (onNoAdsAvailable) onNoAdsAvailable();
         return;
     }
     SDKManager::PushAFEvent(QF_Config::AF_REWARD_ELIGIBLE);

@@ -18,6 +18,9 @@ class MediationManager : public QF_Singleton<MediationManager> {
 
     // Set by a caller about to open a system screen; the next return to the app shows no ad.
     static inline bool IsSkipResumeAds = false;
+    // How the player learns that no ad can be shown; the start-up wires it to the game's notice
+    // (the services know nothing of the screens).
+    static inline std::function<void()> onNoAdsAvailable;
 
     bool MediationIsReady = false;  // the mediation SDK reported its start-up
     bool AdmobIsReady = false;      // the second ad SDK reported its start-up

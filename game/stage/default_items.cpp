@@ -5,15 +5,6 @@
 #include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_object.h"
-#include "engine/render/canvas.h"
-#include "engine/skeleton/skeleton_animation.h"
-#include "engine/skeleton/skeleton_library.h"
-#include "engine/ui/image.h"
-#include "game/data/data_base_manager.h"
-#include "game/doll/character_controller.h"
-#include "game/doll/character_effect.h"
-#include "platform/paths.h"
 
 std::vector<std::string> SplitOutfitLines(const std::string& text) {
     std::vector<std::string> out;

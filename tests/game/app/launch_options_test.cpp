@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/app/launch_options.h"
+#include "game/core/launch_options.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/render/image_codec.h"
-#include "game/app/launch_options.h"
+#include "game/core/launch_options.h"
 #include "game/dev/contact_sheet.h"
 
 namespace {

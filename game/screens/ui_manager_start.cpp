@@ -4,19 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/render/draw_system.h"
 #include "game/core/logical_size.h"
-#include "game/app/launch_options.h"
-#include "game/app/loading_screen.h"
+#include "game/core/launch_options.h"
+#include "game/screens/first_loading.h"
 #include "game/screens/transition_ui.h"
 #include "game/screens/ui_manager.h"
 #include "platform/preference_store.h"
-
-eng::Vec2 BootLogicalUISize(eng::Vec2 reference, int screenWidth, int screenHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0 || reference.x <= 0 || reference.y <= 0)
-        return reference;
-    const float a = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-    if (reference.x / reference.y > a) return {reference.x, reference.x / a};
-    return {a * reference.y, reference.y};
-}
 
 void UIManager::BootAwake() {
     // Launches, counted up to 5 (the services layer reads the raised value).
@@ -46,7 +38,7 @@ void UIManager::MultiScreenUI() {
     if (!e) return;
     auto& draw = e->GetService<eng::DrawSystem>();
     const eng::Vec2 size =
-        BootLogicalUISize({true_wid, true_hei}, draw.ScreenWidth(), draw.ScreenHeight());
+        LogicalUISize({true_wid, true_hei}, draw.ScreenWidth(), draw.ScreenHeight());
     UI_Width = size.x;
     UI_Height = size.y;
     if (TransitionUI* t = transitionUI.Get()) t->MultiScreen(UI_Width, UI_Height);
@@ -54,7 +46,7 @@ void UIManager::MultiScreenUI() {
 }
 
 void UIManager::Start() {
-    auto* loading = dynamic_cast<LoadingScreen*>(loadingScr.Get());
+    auto* loading = dynamic_cast<FirstLoading*>(loadingScr.Get());
     if (!loading) return;  // a scene without the first loading (tools, tests of the shell)
     HideSpamAds();
     loading->Show();
@@ -69,7 +61,7 @@ void UIManager::Start() {
 
 void UIManager::EndFirstLoading(bool waitMinTime) {
     try {
-        if (auto* loading = dynamic_cast<LoadingScreen*>(loadingScr.Get()))
+        if (auto* loading = dynamic_cast<FirstLoading*>(loadingScr.Get()))
             loading->EndFirstLoading(waitMinTime);
     } catch (...) {
         eng::log::Warn("UIManager: ending the first loading failed");
