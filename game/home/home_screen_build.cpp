@@ -257,5 +257,5 @@ eng::SceneObject* BuildHomeScreen(eng::SceneObject& parent) {
 
 void RegisterHomeScreen(eng::Engine& engine) {
     UIKindRegistry::Register<HomeScreen>(engine, UIKind::HomeScreen, BuildHomeScreen,
-                                         [](HomeScreen& s, const UISpawnArgs&) { s.Show(); });
+                                         [](HomeScreen& s, const NoArgs&) { s.Show(); });
 }

@@ -74,23 +74,22 @@ void AddressablesManager::SpawnNew(UIGroup group, const std::string& reference,
 eng::Routine AddressablesManager::SpawnRoutine(UIGroup group, std::string reference,
                                                eng::Ref<eng::SceneObject> parent,
                                                bool needReleaseAll, SpawnDone act) {
-    // 1. One load of a reference at a time.
+    // One load of a reference at a time.
     while (IsLoading(reference)) co_await eng::NextFrame();
     loading_.insert(reference);
-    // 2. Every caller passes no parent: the group's layer.
     eng::SceneObject* layer = parent.Get() ? parent.Get() : Layer(group);
-    // 3. A clean slate for groups that want one (a screen also clears the popups).
+    // A clean slate for groups that want one (a screen also clears the popups).
     if (needReleaseAll) {
         ReleaseGroup(group);
         if (group == UIGroup::Screen) ReleaseGroup(UIGroup::Popup);
     }
-    // 4. Built now, in this frame.
+    // Built now, in this frame.
     auto& prefabs = eng::Engine::Current()->GetService<eng::PrefabRegistry>();
     eng::SceneObject* instance = nullptr;
     eng::PrefabHandle h;
     if (layer && !prefabs.Has(reference)) {
-        // A screen of a later build step: the spawn fails quietly, as the manager promises.
-        eng::log::Info("AddressablesManager: " + reference + " is not in this build");
+        // A screen the game does not have yet: the spawn fails quietly.
+        eng::log::Info("AddressablesManager: " + reference + " is not in the game yet");
     } else if (layer) {
         h = prefabs.Instantiate(reference, layer);
     } else {
@@ -98,7 +97,7 @@ eng::Routine AddressablesManager::SpawnRoutine(UIGroup group, std::string refere
     }
     if (h && prefabs.Succeeded(h)) {
         instance = prefabs.Instance(h);
-        // 5. Current, hidden; UI groups on top of their layer with a plain transform.
+        // Current and hidden until shown; UI groups on top of their layer, plain transform.
         Group& g = groups_[Index(group)];
         g.current = instance;
         instance->SetActive(false);
@@ -107,12 +106,11 @@ eng::Routine AddressablesManager::SpawnRoutine(UIGroup group, std::string refere
             instance->transform.localScale = {1, 1, 1};
             instance->transform.localEulerAngles = {0, 0, 0};
         }
-        // 6. Its handle joins the group.
         g.loaded.push_back(h);
     } else if (h) {
         prefabs.Release(h);  // a failed handle holds nothing
     }
-    // 7. End of this frame, then 8. the completion.
+    // The completion runs at the end of this frame, after the instance is in its slot.
     co_await eng::WaitForEndOfFrame{};
     loading_.erase(reference);
     eng::Ref<eng::SceneObject> made = instance;
@@ -178,8 +176,7 @@ void AddressablesManager::Store(UIKind kind, eng::SceneObject* instance) {
     if (instance) {
         c = eng::Engine::Current()->GetService<UIKindRegistry>().Find(kind, *instance);
     }
-    // The ranking popup keeps its slot when nothing was made.
-    if (kind == UIKind::LeaderboardPopup && !instance) return;
+    if (!instance && KindInfo(kind).whenNotMade == WhenNotMade::KeepSlotAndGoOn) return;
     ui->SetSlot(kind, c);
 }
 
@@ -225,8 +222,7 @@ eng::Routine AddressablesManager::KindRoutine(UIKind kind, std::string reference
             room_ = instance;
         }
         Store(kind, instance);
-        // The avatars popup does nothing at all without an instance.
-        if (kind == UIKind::AvatarsPopup && !instance) return;
+        if (!instance && KindInfo(kind).whenNotMade == WhenNotMade::Stop) return;
         Guarded(act);
     };
     // Started as a routine of its own (not awaited): the completion ends the request.

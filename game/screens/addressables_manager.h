@@ -4,11 +4,11 @@
 // the engine's prefab registry; a spawn builds in the frame it starts and calls back at the end
 // of that frame.
 //
-//   AddressablesManager::Instance()->SpawnHomeScreen([] { ... });   // the kind's slot is set
+//   AddressablesManager::Instance()->Spawn(UIKind::HomeScreen, [] { ... });  // the slot is set
 //
 // A kind whose instance is alive is not loaded again: its callback runs at once. A failed load
-// (an unknown reference, a builder that fails) leaves the slot empty; the callback still runs,
-// except for the avatars popup, which then does nothing at all.
+// (an unknown reference, a builder that fails) leaves the slot empty and the callback still
+// runs, unless the kind's table row says otherwise (WhenNotMade).
 #include <array>
 #include <functional>
 #include <string>
@@ -53,30 +53,8 @@ class AddressablesManager : public QSingleton<AddressablesManager> {
     void ReleaseMemory();
     int releaseMemoryRequests = 0;
 
-    // --- one operation per kind: reuse the live instance, or load it into its slot ---
+    // --- per kind: reuse the live instance, or load it into UIManager's slot, then `act` ---
     void Spawn(UIKind kind, Action act);
-    void SpawnHomeScreen(Action act) { Spawn(UIKind::HomeScreen, std::move(act)); }
-    void SpawnGameScreen(Action act) { Spawn(UIKind::GameScreen, std::move(act)); }
-    void SpawnSettingsPopup(Action act) { Spawn(UIKind::SettingsPopup, std::move(act)); }
-    void SpawnBGSelectionScreen(Action act) { Spawn(UIKind::BGSelectionScreen, std::move(act)); }
-    void SpawnArchivesScreen(Action act) { Spawn(UIKind::ArchivesScreen, std::move(act)); }
-    void SpawnPKScreen(Action act) { Spawn(UIKind::PKScreen, std::move(act)); }
-    void SpawnRandomThemeScreen(Action act) { Spawn(UIKind::RandomThemeScreen, std::move(act)); }
-    void SpawnHintPopup(Action act) { Spawn(UIKind::HintPopup, std::move(act)); }
-    void SpawnDailyBonusPopup(Action act) { Spawn(UIKind::DailyBonusPopup, std::move(act)); }
-    void SpawnLeaderBoardPopup(Action act) { Spawn(UIKind::LeaderboardPopup, std::move(act)); }
-    void SpawnPKCompletedScreen(Action act) { Spawn(UIKind::PKCompletedScreen, std::move(act)); }
-    void SpawnScoringScreen(Action act) { Spawn(UIKind::ScoringScreen, std::move(act)); }
-    void SpawnAvatarsPopup(Action act) { Spawn(UIKind::AvatarsPopup, std::move(act)); }
-    void SpawnConfirmPopup(Action act) { Spawn(UIKind::ConfirmPopup, std::move(act)); }
-    void SpawnRateView(Action act) { Spawn(UIKind::RateView, std::move(act)); }
-    void SpawnBuyItemPopup(Action act) { Spawn(UIKind::BuyItemPopup, std::move(act)); }
-    void SpawnDropGiftPopup(Action act) { Spawn(UIKind::DropGiftPopup, std::move(act)); }
-    void SpawnLeaderboardProgress(Action act) { Spawn(UIKind::LeaderboardScreen, std::move(act)); }
-    void SpawnFurnitureScreen(Action act) { Spawn(UIKind::FurnitureScreen, std::move(act)); }
-    void SpawnInsideRoomScreen(Action act) { Spawn(UIKind::InsideRoomScreen, std::move(act)); }
-    void SpawnInsideRoomPopup(Action act) { Spawn(UIKind::InsideRoomPopup, std::move(act)); }
-    void SpawnOpponent(Action act) { Spawn(UIKind::Opponent, std::move(act)); }
     // The furniture room `id` (1-based), reused when it is the live one.
     void SpawnInsideRoom(int id, Action act);
 

@@ -84,7 +84,7 @@ void UIManager::SetSlot(UIKind kind, eng::Component* component) {
     slots_[static_cast<int>(kind)] = component;
 }
 
-void UIManager::Show(UIKind kind, const UISpawnArgs& args) {
+void UIManager::Show(UIKind kind, const std::any& args) {
     eng::Component* c = Slot(kind);
     if (!c) return;  // a failed load: nothing to show
     eng::Engine::Current()->GetService<UIKindRegistry>().Show(kind, *c, args);
@@ -94,13 +94,40 @@ void UIManager::BringToTop(UIKind kind) {
     if (eng::Component* c = Slot(kind)) InstanceRoot(*c)->SetAsLastSibling();
 }
 
-// --- the table of kinds ---
+// --- spawns ---
+
+void UIManager::Spawn(UIKind kind, std::any args, Action then) {
+    SpawnWith(kind, std::move(args), nullptr, std::move(then));
+}
+
+void UIManager::SpawnWith(UIKind kind, std::any args, Action beforeShow, Action then) {
+    AddressablesManager* am = AddressablesManager::Instance();
+    if (!am) return;
+    am->Spawn(kind, [this, kind, args = std::move(args), beforeShow = std::move(beforeShow),
+                      then = std::move(then)] {
+        Guarded(beforeShow);
+        const UIKindInfo& info = KindInfo(kind);
+        if (info.bringToTop) BringToTop(kind);
+        Show(kind, args);
+        AfterShow(kind);
+        Guarded(then);
+    });
+}
+
+void UIManager::AfterShow(UIKind kind) {
+    const UIKindInfo& info = KindInfo(kind);
+    if (info.appearanceEffect) PlayAppearanceEffect();
+    if (info.banner == BannerRefresh::Reload) RefreshBanner();
+    if (info.banner == BannerRefresh::ByMrecFlag) RefreshBannerByFlag();
+}
 
 void UIManager::SpawnHomeScreen() {
-    AddressablesManager::Instance()->SpawnHomeScreen([this] {
-        // During the first loading the end transition shows home.
-        if (!IsLoadingScreenShowing()) HomeShowStep();
-    });
+    if (AddressablesManager* am = AddressablesManager::Instance()) {
+        am->Spawn(UIKind::HomeScreen, [this] {
+            // During the first loading the end transition shows home.
+            if (!IsLoadingScreenShowing()) HomeShowStep();
+        });
+    }
 }
 
 void UIManager::HomeShowStep() {
@@ -110,176 +137,53 @@ void UIManager::HomeShowStep() {
 }
 
 void UIManager::SpawnGameScreen(int _editArchiveId) {
-    AddressablesManager::Instance()->SpawnGameScreen([this, _editArchiveId] {
-        editArchiveId = _editArchiveId;
-        BringToTop(UIKind::GameScreen);
-        Show(UIKind::GameScreen, {});
-        if (themeId <= 0) PlayAppearanceEffect();
-    });
+    // The screen reads the archive id when it shows.
+    SpawnWith(
+        UIKind::GameScreen, {}, [this, _editArchiveId] { editArchiveId = _editArchiveId; },
+        [this] {
+            if (themeId <= 0) PlayAppearanceEffect();  // a battle's dressing has its own entrance
+        });
 }
 
 void UIManager::SpawnGameScreen(const std::string& tempCostumes) {
     themeId = -1;
     selectedThemeId = 0;
-    AddressablesManager::Instance()->SpawnGameScreen([this, tempCostumes] {
-        editArchiveId = -1;
-        BringToTop(UIKind::GameScreen);
-        UISpawnArgs args;
-        args.text = tempCostumes;
-        Show(UIKind::GameScreen, args);
-        if (CharacterController* doll = Player()) doll->QuickSetItem(tempCostumes);
-        PlayAppearanceEffect();
-    });
-}
-
-void UIManager::SpawnSettingsPopup() {
-    AddressablesManager::Instance()->SpawnSettingsPopup([this] {
-        Show(UIKind::SettingsPopup, {});
-        RefreshBannerByFlag();
-    });
-}
-
-void UIManager::SpawnBGSelectionScreen() {
-    AddressablesManager::Instance()->SpawnBGSelectionScreen([this] {
-        BringToTop(UIKind::BGSelectionScreen);
-        Show(UIKind::BGSelectionScreen, {});
-    });
-}
-
-void UIManager::SpawnArchivesScreen() {
-    AddressablesManager::Instance()->SpawnArchivesScreen(
-        [this] { Show(UIKind::ArchivesScreen, {}); });
-}
-
-void UIManager::SpawnPKScreen() {
-    AddressablesManager::Instance()->SpawnPKScreen([this] { Show(UIKind::PKScreen, {}); });
-}
-
-void UIManager::SpawnRandomThemeScreen() {
-    // The theme-draw screen's show step is its ShowVer2.
-    AddressablesManager::Instance()->SpawnRandomThemeScreen(
-        [this] { Show(UIKind::RandomThemeScreen, {}); });
-}
-
-void UIManager::SpawnHintPopup(int _themeId) {
-    AddressablesManager::Instance()->SpawnHintPopup([this, _themeId] {
-        UISpawnArgs args;
-        args.value = _themeId;
-        Show(UIKind::HintPopup, args);
-        RefreshBanner();
-    });
+    SpawnWith(
+        UIKind::GameScreen, tempCostumes, [this] { editArchiveId = -1; },
+        [this, tempCostumes] {
+            if (CharacterController* doll = Player()) doll->QuickSetItem(tempCostumes);
+            PlayAppearanceEffect();
+        });
 }
 
 void UIManager::SpawnDailyBonusPopup() {
-    AddressablesManager::Instance()->SpawnDailyBonusPopup([this] {
-        Show(UIKind::DailyBonusPopup, {});
+    Spawn(UIKind::DailyBonusPopup, {}, [this] {
+        // Counted as shown only when the popup was really there.
+        if (!IsAlive(UIKind::DailyBonusPopup)) return;
         if (DataBaseManager* db = DataBaseManager::Instance())
             db->SetShowedDailyBosnus(Date::TodayUtc());
-        RefreshBanner();
     });
-}
-
-void UIManager::SpawnLeaderBoardPopup() {
-    AddressablesManager::Instance()->SpawnLeaderBoardPopup([this] {
-        Show(UIKind::LeaderboardPopup, {});
-        RefreshBanner();
-    });
-}
-
-void UIManager::SpawnPKCompletedScreen(bool isWin) {
-    AddressablesManager::Instance()->SpawnPKCompletedScreen([this, isWin] {
-        UISpawnArgs args;
-        args.flag = isWin;
-        Show(UIKind::PKCompletedScreen, args);
-        PlayAppearanceEffect();
-    });
-}
-
-void UIManager::SpawnScoringScreen(int bonusPoint) {
-    AddressablesManager::Instance()->SpawnScoringScreen([this, bonusPoint] {
-        UISpawnArgs args;
-        args.value = bonusPoint;
-        Show(UIKind::ScoringScreen, args);
-    });
-}
-
-void UIManager::SpawnAvatarsPopup() {
-    AddressablesManager::Instance()->SpawnAvatarsPopup([this] {
-        Show(UIKind::AvatarsPopup, {});
-        RefreshBanner();
-    });
-}
-
-void UIManager::SpawnConfirmPopup(int deleteId) {
-    AddressablesManager::Instance()->SpawnConfirmPopup([this, deleteId] {
-        UISpawnArgs args;
-        args.value = deleteId;
-        Show(UIKind::ConfirmPopup, args);
-        RefreshBanner();
-    });
-}
-
-void UIManager::SpawnRateView() {
-    AddressablesManager::Instance()->SpawnRateView([this] {
-        Show(UIKind::RateView, {});
-        RefreshBanner();
-    });
-}
-
-void UIManager::SpawnBuyItemPopup(int _cost, Action _completedAct) {
-    AddressablesManager::Instance()->SpawnBuyItemPopup([this, _cost, _completedAct] {
-        UISpawnArgs args;
-        args.value = _cost;
-        args.act = _completedAct;
-        Show(UIKind::BuyItemPopup, args);
-        RefreshBanner();
-    });
-}
-
-void UIManager::SpawnDropGiftPopup(int value) {
-    AddressablesManager::Instance()->SpawnDropGiftPopup([this, value] {
-        UISpawnArgs args;
-        args.value = value;
-        Show(UIKind::DropGiftPopup, args);
-        RefreshBannerByFlag();
-    });
-}
-
-void UIManager::SpawnLeaderboardProgress(bool isShowNewCostumes) {
-    AddressablesManager::Instance()->SpawnLeaderboardProgress([this, isShowNewCostumes] {
-        UISpawnArgs args;
-        args.flag = isShowNewCostumes;
-        Show(UIKind::LeaderboardScreen, args);
-    });
-}
-
-void UIManager::SpawnFurnitureScreen() {
-    AddressablesManager::Instance()->SpawnFurnitureScreen(
-        [this] { Show(UIKind::FurnitureScreen, {}); });
 }
 
 void UIManager::SpawnInsideRoomScreen(int id) {
-    AddressablesManager::Instance()->SpawnInsideRoomScreen([this, id] {
-        AddressablesManager::Instance()->SpawnInsideRoom(id, [this, id] {
-            UISpawnArgs args;
-            args.value = id;
-            Show(UIKind::InsideRoom, args);  // the room's SetData(id)
-            Show(UIKind::InsideRoomScreen, args);
-        });
-    });
-}
-
-void UIManager::SpawnInsideRoomPopup(int id) {
-    AddressablesManager::Instance()->SpawnInsideRoomPopup([this, id] {
-        UISpawnArgs args;
-        args.value = id;
-        Show(UIKind::InsideRoomPopup, args);
-        RefreshBanner();
+    AddressablesManager* am = AddressablesManager::Instance();
+    if (!am) return;
+    // The room comes second, and both are shown once it is there: the room's SetData(id)
+    // first, then the screen.
+    am->Spawn(UIKind::InsideRoomScreen, [this, id] {
+        if (AddressablesManager* m = AddressablesManager::Instance()) {
+            m->SpawnInsideRoom(id, [this, id] {
+                Show(UIKind::InsideRoom, id);
+                Show(UIKind::InsideRoomScreen, id);
+            });
+        }
     });
 }
 
 void UIManager::SpawnOpponent() {
-    AddressablesManager::Instance()->SpawnOpponent([this] {
+    AddressablesManager* am = AddressablesManager::Instance();
+    if (!am) return;
+    am->Spawn(UIKind::Opponent, [this] {
         auto* doll = SlotAs<CharacterController>(UIKind::Opponent);
         if (!doll) return;
         eng::SceneObject* root = InstanceRoot(*doll);

@@ -13,6 +13,7 @@
 //
 // The stage (doll placement, backgrounds, effects) is a component of its own; the manager holds
 // it and forwards the few stage calls that screens make through the manager by name.
+#include <any>
 #include <functional>
 #include <string>
 #include <utility>
@@ -25,6 +26,12 @@
 
 class CharacterController;
 class TransitionUI;
+
+// What the buy popup is shown with: the price and what runs once the item is paid for.
+struct BuyItemRequest {
+    int cost = 0;
+    std::function<void()> completedAct;
+};
 
 class UIManager : public QSingleton<UIManager> {
   public:
@@ -79,29 +86,41 @@ class UIManager : public QSingleton<UIManager> {
     bool IsShowing(UIKind kind) const;  // alive and active in the scene
     void SetSlot(UIKind kind, eng::Component* component);
 
-    // --- spawns (the table of kinds) ---
+    // --- spawns ---
+    // Loads the kind (or reuses its live instance) and, at the end of the frame, brings it to
+    // the front when its row says so, runs its show step with `args` (the type the kind was
+    // registered with), the doll's entrance and the banner refresh of its row, then `then`.
+    // When nothing could be made (a kind the game does not have yet) there is nothing to show;
+    // the other steps run unless the row says otherwise.
+    void Spawn(UIKind kind, std::any args = {}, Action then = nullptr);
+
+    // The named requests the screens make; each passes its arguments to the show step.
     void SpawnHomeScreen();
     void SpawnGameScreen(int _editArchiveId);
-    void SpawnGameScreen(const std::string& tempCostumes);
-    void SpawnSettingsPopup();
-    void SpawnBGSelectionScreen();
-    void SpawnArchivesScreen();
-    void SpawnPKScreen();
-    void SpawnRandomThemeScreen();
-    void SpawnHintPopup(int themeId);
+    void SpawnGameScreen(const std::string& tempCostumes);  // show step gets the outfit string
+    void SpawnSettingsPopup() { Spawn(UIKind::SettingsPopup); }
+    void SpawnBGSelectionScreen() { Spawn(UIKind::BGSelectionScreen); }
+    void SpawnArchivesScreen() { Spawn(UIKind::ArchivesScreen); }
+    void SpawnPKScreen() { Spawn(UIKind::PKScreen); }
+    void SpawnRandomThemeScreen() { Spawn(UIKind::RandomThemeScreen); }  // shows by ShowVer2
+    void SpawnHintPopup(int themeId) { Spawn(UIKind::HintPopup, themeId); }
     void SpawnDailyBonusPopup();
-    void SpawnLeaderBoardPopup();
-    void SpawnPKCompletedScreen(bool isWin);
-    void SpawnScoringScreen(int bonusPoint);
-    void SpawnAvatarsPopup();
-    void SpawnConfirmPopup(int deleteId);
-    void SpawnRateView();
-    void SpawnBuyItemPopup(int _cost, Action _completedAct);
-    void SpawnDropGiftPopup(int value);
-    void SpawnLeaderboardProgress(bool isShowNewCostumes);
-    void SpawnFurnitureScreen();
-    void SpawnInsideRoomScreen(int id);
-    void SpawnInsideRoomPopup(int id);
+    void SpawnLeaderBoardPopup() { Spawn(UIKind::LeaderboardPopup); }
+    void SpawnPKCompletedScreen(bool isWin) { Spawn(UIKind::PKCompletedScreen, isWin); }
+    void SpawnScoringScreen(int bonusPoint) { Spawn(UIKind::ScoringScreen, bonusPoint); }
+    void SpawnAvatarsPopup() { Spawn(UIKind::AvatarsPopup); }
+    void SpawnConfirmPopup(int deleteId) { Spawn(UIKind::ConfirmPopup, deleteId); }
+    void SpawnRateView() { Spawn(UIKind::RateView); }
+    void SpawnBuyItemPopup(int _cost, Action _completedAct) {
+        Spawn(UIKind::BuyItemPopup, BuyItemRequest{_cost, std::move(_completedAct)});
+    }
+    void SpawnDropGiftPopup(int value) { Spawn(UIKind::DropGiftPopup, value); }
+    void SpawnLeaderboardProgress(bool isShowNewCostumes) {
+        Spawn(UIKind::LeaderboardScreen, isShowNewCostumes);
+    }
+    void SpawnFurnitureScreen() { Spawn(UIKind::FurnitureScreen); }
+    void SpawnInsideRoomScreen(int id);   // the screen, then room `id` (1-based) with SetData(id)
+    void SpawnInsideRoomPopup(int id) { Spawn(UIKind::InsideRoomPopup, id); }
     void SpawnOpponent();
 
     // --- screen transition ---
@@ -149,7 +168,9 @@ class UIManager : public QSingleton<UIManager> {
         if (Stage* s = stage.Get()) (s->*f)(std::forward<A>(args)...);
     }
     void BootAwake();  // launch counter, SetupPlatform, MultiScreenUI, covers hidden
-    void Show(UIKind kind, const UISpawnArgs& args);
+    void SpawnWith(UIKind kind, std::any args, Action beforeShow, Action then);
+    void Show(UIKind kind, const std::any& args);
+    void AfterShow(UIKind kind);
     void BringToTop(UIKind kind);
     void RefreshBanner();        // failures dropped
     void RefreshBannerByFlag();  // normal banner while MREC ads are on

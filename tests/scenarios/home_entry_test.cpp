@@ -20,7 +20,7 @@ void RegisterStandIn(eng::Engine& engine, UIKind kind) {
             o->AddComponent<StandInScreen>();
             return o;
         },
-        [](StandInScreen& s, const UISpawnArgs&) {
+        [](StandInScreen& s, const NoArgs&) {
             s.Owner()->SetActive(true);
             UIManager::Instance()->HideTransition(nullptr);
         });

@@ -77,7 +77,7 @@ class ShellRenderTest : public ::testing::Test {
                 Label(s, "Hello", "Home", {0, 600}, 120, kPlum);
                 return s;
             },
-            [](SampleScreen& s, const UISpawnArgs&) { s.Owner()->SetActive(true); });
+            [](SampleScreen& s, const NoArgs&) { s.Owner()->SetActive(true); });
         UIKindRegistry::Register<SamplePopup>(
             e, UIKind::SettingsPopup,
             [](eng::SceneObject& parent) {
@@ -88,7 +88,7 @@ class ShellRenderTest : public ::testing::Test {
                 Label(f.content, "Sound", "Sound", {0, -60}, 64, kPlum);
                 return root;
             },
-            [](SamplePopup& p, const UISpawnArgs&) { p.Show(); });
+            [](SamplePopup& p, const NoArgs&) { p.Show(); });
         std::filesystem::create_directories(shots);
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 // kinds that count their show steps.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,7 +26,12 @@ namespace shelltest {
 class ProbeView : public eng::Component {
   public:
     int shows = 0;
-    UISpawnArgs last;
+    std::any last;  // the show step's argument
+    template <class A>
+    A Last() const {
+        const A* a = std::any_cast<A>(&last);
+        return a ? *a : A{};
+    }
 };
 
 class ShellTest : public ::testing::Test {
@@ -52,7 +58,7 @@ class ShellTest : public ::testing::Test {
     // for rooms.
     void Register(UIKind kind, std::string reference = {}) {
         const std::string name = KindInfo(kind).component;
-        UIKindRegistry::Register<ProbeView>(
+        UIKindRegistry::Register<ProbeView, std::any>(
             engine, kind,
             [name](eng::SceneObject& parent) {
                 eng::SceneObject* o = parent.CreateChild(name);
@@ -60,7 +66,7 @@ class ShellTest : public ::testing::Test {
                 ++built[name];
                 return o;
             },
-            [](ProbeView& v, const UISpawnArgs& a) {
+            [](ProbeView& v, const std::any& a) {
                 ++v.shows;
                 v.last = a;
                 v.Owner()->SetActive(true);

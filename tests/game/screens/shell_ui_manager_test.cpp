@@ -54,16 +54,17 @@ TEST_F(UIManagerSpawnTest, OpeningAPopupDestroysTheOtherPopup) {
     Frame();
     ProbeView* buy = Probe(UIKind::BuyItemPopup);
     ASSERT_NE(buy, nullptr);
-    EXPECT_EQ(buy->last.value, 250);
-    ASSERT_TRUE(buy->last.act);
-    buy->last.act();
+    const auto request = buy->Last<BuyItemRequest>();
+    EXPECT_EQ(request.cost, 250);
+    ASSERT_TRUE(request.completedAct);
+    request.completedAct();
     EXPECT_EQ(bought, 1);
 
     shell.ui->SpawnHintPopup(7);
     Frame();
     EXPECT_EQ(Probe(UIKind::BuyItemPopup), nullptr);
     ASSERT_NE(Probe(UIKind::HintPopup), nullptr);
-    EXPECT_EQ(Probe(UIKind::HintPopup)->last.value, 7);
+    EXPECT_EQ(Probe(UIKind::HintPopup)->Last<int>(), 7);
     Frame();  // the destroy has run
     EXPECT_EQ(Instances(UIKind::BuyItemPopup), 0u);
     EXPECT_EQ(shell.addressables->LiveCount(UIGroup::Popup), 1u);
@@ -85,7 +86,7 @@ TEST_F(UIManagerSpawnTest, BattleScreensStackUntilTheResultScreenReleasesThemAll
     for (UIKind k : {UIKind::RandomThemeScreen, UIKind::GameScreen, UIKind::PKScreen,
                      UIKind::ScoringScreen, UIKind::HintPopup})
         EXPECT_NE(Probe(k), nullptr) << KindInfo(k).slot;
-    EXPECT_EQ(Probe(UIKind::ScoringScreen)->last.value, 35);
+    EXPECT_EQ(Probe(UIKind::ScoringScreen)->Last<int>(), 35);
     EXPECT_EQ(shell.addressables->LiveCount(UIGroup::Screen), 4u);
     // The stacked screen went to the top of the layer.
     EXPECT_EQ(shell.addressables->screenTrans->Children().back().get(),
@@ -98,7 +99,7 @@ TEST_F(UIManagerSpawnTest, BattleScreensStackUntilTheResultScreenReleasesThemAll
                      UIKind::ScoringScreen, UIKind::HintPopup})
         EXPECT_EQ(Probe(k), nullptr) << KindInfo(k).slot;
     ASSERT_NE(Probe(UIKind::PKCompletedScreen), nullptr);
-    EXPECT_TRUE(Probe(UIKind::PKCompletedScreen)->last.flag);
+    EXPECT_TRUE(Probe(UIKind::PKCompletedScreen)->Last<bool>());
     EXPECT_EQ(shell.addressables->LiveCount(UIGroup::Screen), 1u);
     EXPECT_EQ(shell.addressables->LiveCount(UIGroup::Popup), 0u);
     EXPECT_EQ(shell.addressables->screenTrans->ChildCount(), 1u);
@@ -115,7 +116,7 @@ TEST_F(UIManagerSpawnTest, FreeDressingFromAnOutfitClearsTheBattleContext) {
     Frame();
     EXPECT_EQ(shell.ui->themeId, -1);
     EXPECT_EQ(shell.ui->editArchiveId, -1);
-    EXPECT_EQ(Probe(UIKind::GameScreen)->last.text, "default,02_Hair_a");
+    EXPECT_EQ(Probe(UIKind::GameScreen)->Last<std::string>(), "default,02_Hair_a");
 
     shell.ui->SpawnGameScreen(9);  // alive: at once
     EXPECT_EQ(shell.ui->editArchiveId, 9);
@@ -126,7 +127,7 @@ TEST_F(UIManagerSpawnTest, RoomsAreReusedByIdAndReplacedOtherwise) {
     Frame();
     Frame();  // the room is spawned from the screen's completion: one more end of frame
     ASSERT_NE(Probe(UIKind::InsideRoom), nullptr);
-    EXPECT_EQ(Probe(UIKind::InsideRoom)->last.value, 2);
+    EXPECT_EQ(Probe(UIKind::InsideRoom)->Last<int>(), 2);
     EXPECT_EQ(Probe(UIKind::InsideRoomScreen)->shows, 1);
     EXPECT_EQ(shell.addressables->LoadedInsideRoomId(), 2);
     ProbeView* room2 = Probe(UIKind::InsideRoom);
@@ -190,7 +191,7 @@ TEST_F(UIManagerSpawnTest, DailyBonusIsMarkedForTodayAndMrecPopupsAskForTheNorma
     Frame();
     EXPECT_EQ(banner->normalReloadRequests, normal + 1);
     EXPECT_EQ(banner->reloadRequests, collapsible + 1);
-    EXPECT_EQ(Probe(UIKind::DropGiftPopup)->last.value, 40);
+    EXPECT_EQ(Probe(UIKind::DropGiftPopup)->Last<int>(), 40);
 }
 
 // Kinds of later issues are not registered yet: their spawns must fail without harm.
@@ -224,11 +225,11 @@ TEST_F(ShellTest, AKindThatIsNotRegisteredFailsItsSpawnQuietly) {
 TEST_F(ShellTest, AFailingCompletionDoesNotStopLaterSpawns) {
     Register(UIKind::RateView);
     Register(UIKind::ConfirmPopup);
-    shell.addressables->SpawnRateView([] { throw 42; });
+    shell.addressables->Spawn(UIKind::RateView, [] { throw 42; });
     Frame();
     EXPECT_NE(Probe(UIKind::RateView), nullptr);
     bool ran = false;
-    shell.addressables->SpawnConfirmPopup([&] { ran = true; });
+    shell.addressables->Spawn(UIKind::ConfirmPopup, [&] { ran = true; });
     Frame();
     EXPECT_TRUE(ran);
     EXPECT_NE(Probe(UIKind::ConfirmPopup), nullptr);
