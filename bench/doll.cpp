@@ -19,6 +19,8 @@
 #include "platform/paths.h"
 #include "platform/preference_store.h"
 
+using namespace pellavine;
+
 namespace {
 
 // An engine with a throw-away preference store.

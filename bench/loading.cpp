@@ -16,6 +16,8 @@
 #include "platform/paths.h"
 #include "platform/preference_store.h"
 
+using namespace pellavine;
+
 namespace {
 
 struct LoadingRun {

@@ -24,6 +24,8 @@
 #include "engine/ui/scroll_view.h"
 #include "game/dev/demo_scene.h"
 
+using namespace pellavine;
+
 // --- heap allocation counter for the whole program ---
 // (GCC takes the free() in these replacements for a mismatch once they are inlined.)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

@@ -16,6 +16,8 @@
 #include "engine/skeleton/skeleton_data.h"
 #include "game/doll/character_controller.h"
 
+using namespace pellavine;
+
 namespace {
 
 const std::vector<std::string> kOutfit = {"01_Pose/01",

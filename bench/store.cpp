@@ -14,6 +14,8 @@
 #include "game/data/data_base_manager.h"
 #include "platform/preference_store.h"
 
+using namespace pellavine;
+
 namespace {
 
 struct BenchDir {

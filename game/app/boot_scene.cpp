@@ -5,6 +5,8 @@
 #include "engine/render/draw_system.h"
 #include "game/app/main_scene.h"
 
+namespace pellavine {
+
 void LoadingScene::Start() {
     StartRoutine(LoadMain());
 }
@@ -28,3 +30,5 @@ void RegisterGameScenes(eng::Engine& engine) {
     engine.RegisterScene(kFirstSceneIndex, "Loading", BuildFirstScene);
     engine.RegisterScene(kMainSceneIndex, "Main", [](eng::Engine& e) { BuildMainScene(e); });
 }
+
+}  // namespace pellavine

@@ -11,6 +11,8 @@ namespace eng {
 class Engine;
 }
 
+namespace pellavine {
+
 inline constexpr int kFirstSceneIndex = 0;
 inline constexpr int kMainSceneIndex = 1;
 
@@ -26,3 +28,5 @@ class LoadingScene : public eng::Component {
 
 void BuildFirstScene(eng::Engine& engine);
 void RegisterGameScenes(eng::Engine& engine);
+
+}  // namespace pellavine

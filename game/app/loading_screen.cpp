@@ -19,6 +19,8 @@
 #include "game/stage/stage.h"
 #include "platform/network.h"
 
+namespace pellavine {
+
 namespace {
 
 constexpr float kBarWidth = 736, kBarHeight = 40;  // the progress fill at full, logical px
@@ -256,3 +258,5 @@ LoadingScreen* BuildLoadingScreen(eng::Engine& engine, eng::Vec2 ui) {
     front->SetActive(false);
     return screen;
 }
+
+}  // namespace pellavine

@@ -26,6 +26,8 @@ class Image;
 class SceneObject;
 }  // namespace eng
 
+namespace pellavine {
+
 class LoadingScreen : public eng::Component, public FirstLoading {
   public:
     static constexpr float MINIMUM_LOAD_TIME = 2.5f;  // seconds of counting before a waited end
@@ -65,3 +67,5 @@ class LoadingScreen : public eng::Component, public FirstLoading {
 
 // Builds the loading screen's two roots in the main scene (hidden) and returns the screen.
 LoadingScreen* BuildLoadingScreen(eng::Engine& engine, eng::Vec2 uiSize);
+
+}  // namespace pellavine

@@ -5,6 +5,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
 
+namespace pellavine {
+
 void LoadingText::OnEnable() {
     if (!loadingTxt.Get() && Owner()) loadingTxt = Owner()->GetComponent<eng::Text>();
     SetCaption(0);
@@ -27,3 +29,5 @@ eng::Routine LoadingText::Animate() {
 void LoadingText::SetCaption(int dots) {
     if (eng::Text* t = loadingTxt.Get()) t->SetText("LOADING" + std::string(dots, '.'));
 }
+
+}  // namespace pellavine

@@ -13,6 +13,8 @@ namespace eng {
 class Text;
 }
 
+namespace pellavine {
+
 class LoadingText : public eng::Component {
   public:
     static constexpr float kStep = 0.2f;  // seconds of game time a caption
@@ -27,3 +29,5 @@ class LoadingText : public eng::Component {
     void SetCaption(int dots);
     eng::RoutineHandle _running;
 };
+
+}  // namespace pellavine

@@ -12,6 +12,8 @@
 #include "game/home/home_screen.h"
 #include "game/stage/stage_zoom_screen.h"
 
+namespace pellavine {
+
 // The stage sits on the managers' object beside the screen manager, which holds it and tells it
 // where the dress-up screen is when the doll zooms on the head.
 Stage* BuildMainStage(eng::Engine& engine, UIManager& ui, eng::Vec2 uiSize) {
@@ -47,3 +49,5 @@ MainScene BuildMainScene(eng::Engine& engine) {
     shell.ui->loadingScr = s.loading;
     return s;
 }
+
+}  // namespace pellavine

@@ -8,6 +8,8 @@ namespace eng {
 class Engine;
 }
 
+namespace pellavine {
+
 class LoadingScreen;
 class Stage;
 class UIManager;
@@ -21,3 +23,5 @@ struct MainScene {
 MainScene BuildMainScene(eng::Engine& engine);
 // The stage of the main scene, held by `ui`; `uiSize` is the logical UI size (logical px).
 Stage* BuildMainStage(eng::Engine& engine, UIManager& ui, eng::Vec2 uiSize);
+
+}  // namespace pellavine

@@ -11,6 +11,8 @@
 #include "game/data/data_base_manager.h"
 #include "game/services/mediation_manager.h"
 
+namespace pellavine {
+
 namespace {
 
 eng::SceneObject* Layer(eng::Engine& engine, const char* name, eng::CanvasMode mode, int order) {
@@ -106,3 +108,5 @@ ShellScene BuildShellScene(eng::Engine& engine, eng::Vec2 uiSize, int voices) {
     s.transition->BuildLook();
     return s;
 }
+
+}  // namespace pellavine

@@ -9,6 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 
+namespace pellavine {
+
 class UIManager;
 class AddressablesManager;
 class SoundManager;
@@ -25,3 +27,5 @@ inline constexpr int kSoundVoices = 10;  // the most sounds that play at once
 
 // `uiSize`: the logical UI size (logical pixels).
 ShellScene BuildShellScene(eng::Engine& engine, eng::Vec2 uiSize, int voices = kSoundVoices);
+
+}  // namespace pellavine

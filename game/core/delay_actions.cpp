@@ -1,5 +1,7 @@
 #include "game/core/delay_actions.h"
 
+namespace pellavine {
+
 namespace DelayActions {
 
 namespace {
@@ -32,3 +34,5 @@ void Start(eng::Component& owner, float time, Action act) {
 }
 
 }  // namespace DelayActions
+
+}  // namespace pellavine

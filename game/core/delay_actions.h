@@ -11,6 +11,8 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
+namespace pellavine {
+
 namespace DelayActions {
 
 using Action = std::function<void()>;
@@ -29,3 +31,5 @@ eng::Routine DelayActionAfterXFrame(int frame, Action act);
 eng::Routine DelayActionAfterXSeconds(float time, Action act);
 
 }  // namespace DelayActions
+
+}  // namespace pellavine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace pellavine {
+
 eng::Routine Extensions::DelayCallBackByTime(Action callback, float time) {
     co_await eng::WaitSeconds{time};
     if (callback) callback();
@@ -56,3 +58,5 @@ eng::RenderTextureFormat Extensions::GetRenderTextureFormat(const eng::RenderDev
     }
     return R::Default;
 }
+
+}  // namespace pellavine

@@ -11,6 +11,8 @@
 #include "engine/core/routine.h"
 #include "engine/render/render_format.h"
 
+namespace pellavine {
+
 class Extensions {
 public:
     using Action = std::function<void()>;
@@ -48,3 +50,5 @@ private:
     static std::mt19937& Rng();
     static inline uint64_t draws_ = 0;
 };
+
+}  // namespace pellavine

@@ -7,6 +7,8 @@ std::string TypeNameOf(const std::type_info& type, bool bare) {
     std::unique_ptr<char, void (*)(void*)> dem(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = (status == 0 && dem) ? dem.get() : type.name();
+    // The game's own namespace is left out: object names stay those of the game's types.
+    if (name.rfind("pellavine::", 0) == 0) name.erase(0, 11);
     if (bare) {
         auto pos = name.rfind("::");
         return pos == std::string::npos ? name : name.substr(pos + 2);

@@ -22,7 +22,6 @@ namespace pellavine {
 // "MediationManager"), otherwise namespaces are written with dots as the game's logs expect.
 std::string TypeNameOf(const std::type_info& type, bool bare);
 
-}  // namespace pellavine
 
 // Found or registered, never created. The first instance created wins.
 template <class T>
@@ -112,3 +111,5 @@ private:
         return slot;
     }
 };
+
+}  // namespace pellavine

@@ -3,6 +3,8 @@
 // "HC1"); per-id keys are the prefix below followed by the decimal id.
 #include <cstdint>
 
+namespace pellavine {
+
 struct CONFIG {
     // --- keys of the preference store ---
     static constexpr const char* KEY_MONEY = "PLAYER_MONEY_PELLAVINEHC1";
@@ -74,3 +76,5 @@ struct CONFIG {
     static constexpr const char* BACKGROUND_CONFIG_KEY = "bg_remote_config";
     static constexpr const char* Show_MREC = "show_mrec_admob";
 };
+
+}  // namespace pellavine

@@ -9,6 +9,8 @@
 #include "game/data/config.h"
 #include "platform/preference_store.h"
 
+namespace pellavine {
+
 namespace {
 
 std::string Key(std::string_view prefix, int32_t id) {
@@ -405,3 +407,5 @@ int DataBaseManager::CompareDateTime(const Date& a, const Date& b) {
     if (key(a) < key(b)) return -1;
     return key(a) == key(b) ? 0 : 1;
 }
+
+}  // namespace pellavine

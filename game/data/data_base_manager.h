@@ -23,6 +23,8 @@ namespace plat {
 class PreferenceStore;
 }
 
+namespace pellavine {
+
 class DataBaseManager : public QSingleton<DataBaseManager> {
   public:
     std::vector<LeaderboardData> lstLeaderboard;      // ascending by heart
@@ -160,3 +162,5 @@ class DataBaseManager : public QSingleton<DataBaseManager> {
     std::function<int32_t(int32_t, int32_t)> draw_;
     std::mt19937 rng_{std::random_device{}()};
 };
+
+}  // namespace pellavine

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+namespace pellavine {
+
 Date Date::TodayUtc() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -16,3 +18,5 @@ bool Date::IsValid() const {
     int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
     return day <= days;
 }
+
+}  // namespace pellavine

@@ -2,6 +2,8 @@
 // A calendar date (UTC); the game never looks at the time of day.
 #include <compare>
 
+namespace pellavine {
+
 struct Date {
     int day = 1;
     int month = 1;  // 1 to 12
@@ -11,3 +13,5 @@ struct Date {
     bool IsValid() const;  // a real calendar day, years 1 to 9999
     bool operator==(const Date&) const = default;
 };
+
+}  // namespace pellavine

@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "platform/paths.h"
 
+namespace pellavine {
+
 namespace {
 
 using nlohmann::json;
@@ -111,3 +113,5 @@ std::vector<LeaderboardData> LoadShippedLeaderboard() {
     text << in.rdbuf();
     return ParseLeaderboard(text.str(), path);
 }
+
+}  // namespace pellavine

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pellavine {
+
 struct LeaderboardData {
     int32_t id = 0;                  // names the step's pictures and its claimed flag
     int32_t heart = 0;               // reached when the player's hearts are >= this
@@ -21,3 +23,5 @@ struct LeaderboardData {
 std::vector<LeaderboardData> ParseLeaderboard(std::string_view json, std::string_view source);
 // Reads the table shipped in the data folder ("leaderboard.json").
 std::vector<LeaderboardData> LoadShippedLeaderboard();
+
+}  // namespace pellavine

@@ -22,6 +22,8 @@
 #include "platform/paths.h"
 #include "platform/preference_store.h"
 
+namespace pellavine {
+
 namespace {
 
 // Sheet geometry in pixels (the sheet is drawn 1:1, logical = device pixels).
@@ -370,3 +372,5 @@ int RenderContactSheet(const std::string& outPath) {
     std::filesystem::remove_all(tmpl, ec);
     return rc;
 }
+
+}  // namespace pellavine

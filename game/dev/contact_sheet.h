@@ -6,6 +6,10 @@
 // from fixed seeds so two runs give the same sheet.
 #include <string>
 
+namespace pellavine {
+
 // Renders the sheet and writes it as PNG. The player's store is not touched (throwaway store, as
 // the doll preview). Returns the process exit code.
 int RenderContactSheet(const std::string& outPath);
+
+}  // namespace pellavine

@@ -1,13 +1,16 @@
 #pragma once
-// The engine demo: a few generated shapes, texts, a button that counts taps
-// ("DemoButton", its text "DemoButton/Count"), a slider, an input field, a moving star and a
-// recycling list of 1,000 rows. The executable shows it until the game's scenes exist; tests and
-// benchmarks draw it headless.
+
 namespace eng {
 class Engine;
 }
 
 namespace pellavine {
+
+// The engine demo: a few generated shapes, texts, a button that counts taps
+// ("DemoButton", its text "DemoButton/Count"), a slider, an input field, a moving star and a
+// recycling list of 1,000 rows. The executable shows it until the game's scenes exist; tests and
+// benchmarks draw it headless.
+
 
 constexpr int kDemoRowCount = 1000;
 

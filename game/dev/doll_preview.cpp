@@ -17,6 +17,8 @@
 #include "platform/paths.h"
 #include "platform/preference_store.h"
 
+namespace pellavine {
+
 int RenderDollPreview(const std::string& outfit, const std::string& outPath, int screenWidth,
                       int screenHeight) {
     if (outPath.empty()) {
@@ -78,3 +80,5 @@ int RenderDollPreview(const std::string& outfit, const std::string& outPath, int
     std::filesystem::remove_all(tmpl, ec);
     return rc;
 }
+
+}  // namespace pellavine

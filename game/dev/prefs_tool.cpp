@@ -8,6 +8,8 @@
 #include "platform/paths.h"
 #include "platform/preference_store.h"
 
+namespace pellavine {
+
 namespace {
 
 constexpr size_t kShownBytes = 160;  // longer texts are cut, with their full length shown
@@ -65,3 +67,5 @@ int PrintPrefs(std::ostream& out, const std::string& path) {
     }
     return 0;
 }
+
+}  // namespace pellavine

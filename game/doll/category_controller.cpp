@@ -14,6 +14,8 @@
 #include "game/doll/category_json.h"
 #include "platform/paths.h"
 
+namespace pellavine {
+
 namespace {
 
 eng::Ref<CategoryController>& Slot() {
@@ -68,11 +70,11 @@ void CategoryController::OnDestroy() {
     if (Slot().Get() == this) Slot().Reset();
 }
 
-void CategoryController::SetCategoryData(std::vector<::CategoryData> known) {
+void CategoryController::SetCategoryData(std::vector<pellavine::CategoryData> known) {
     Replace(std::move(known));
 }
 
-void CategoryController::Replace(std::vector<::CategoryData> next) {
+void CategoryController::Replace(std::vector<pellavine::CategoryData> next) {
     // Keep the old list alive (its items may be held by a screen); drop the oldest beyond the cap.
     _retired.push_back(std::move(_categoryData));
     while (_retired.size() > kRetiredCatalogs) _retired.pop_front();
@@ -80,7 +82,7 @@ void CategoryController::Replace(std::vector<::CategoryData> next) {
 }
 
 const std::vector<CategoryData>& CategoryController::CategoryData() {
-    static const std::vector<::CategoryData> empty;
+    static const std::vector<pellavine::CategoryData> empty;
     CategoryController* c = Instance();
     return c ? c->_categoryData : empty;
 }
@@ -118,7 +120,7 @@ void CategoryController::Fallback(const std::string& why) {
     eng::log::Warn(kParseWarning);
     eng::log::Warn("Item catalog text rejected: " + why);
     std::string whyDefault;
-    std::optional<std::vector<::CategoryData>> fallback =
+    std::optional<std::vector<pellavine::CategoryData>> fallback =
         ParseCatalogJson(_dataDefault, &whyDefault);
     if (fallback && fallback->empty()) whyDefault = "no category";
     if (!fallback || fallback->empty()) {
@@ -132,9 +134,9 @@ void CategoryController::Fallback(const std::string& why) {
 
 void CategoryController::Merge(std::string_view context) {
     std::string why;
-    std::optional<std::vector<::CategoryData>> parsed = ParseCatalogJson(context, &why);
+    std::optional<std::vector<pellavine::CategoryData>> parsed = ParseCatalogJson(context, &why);
     if (!parsed) return Fallback(why);
-    std::vector<::CategoryData>& next = *parsed;
+    std::vector<pellavine::CategoryData>& next = *parsed;
     if (_categoryData.empty()) {
         // A catalog without categories would leave the doll and the tabs with nothing.
         if (next.empty()) return Fallback("no category");
@@ -143,13 +145,13 @@ void CategoryController::Merge(std::string_view context) {
     }
     std::vector<std::string> unlockedList = ReadUnlockList();
     const std::unordered_set<std::string_view> unlocked(unlockedList.begin(), unlockedList.end());
-    std::unordered_map<std::string_view, const ::CategoryData*> liveByName;
-    for (const ::CategoryData& l : _categoryData)
+    std::unordered_map<std::string_view, const pellavine::CategoryData*> liveByName;
+    for (const pellavine::CategoryData& l : _categoryData)
         liveByName.emplace(l.categoryName, &l);  // first wins
     std::unordered_set<std::string_view> liveItems;
     std::string skin;
     for (size_t ci = next.size(); ci-- > 0;) {
-        ::CategoryData& cat = next[ci];
+        pellavine::CategoryData& cat = next[ci];
         auto live = liveByName.find(cat.categoryName);
         if (live == liveByName.end()) {
             next.erase(next.begin() + static_cast<std::ptrdiff_t>(ci));
@@ -177,7 +179,7 @@ ItemData* CategoryController::GetItemInCategory(std::string_view categoryName,
     CategoryController* c = Instance();
     if (!c) return nullptr;
     std::string_view wanted = Trim(itemName);
-    for (::CategoryData& cat : c->_categoryData) {
+    for (pellavine::CategoryData& cat : c->_categoryData) {
         if (cat.categoryName != categoryName) continue;
         for (ItemData& it : cat.listItem)
             if (Trim(it.itemName) == wanted) return &it;
@@ -189,7 +191,7 @@ ItemData* CategoryController::GetItemData(std::string_view categoryName,
                                           std::string_view itemName) {
     CategoryController* c = Instance();
     if (!c) return nullptr;
-    for (::CategoryData& cat : c->_categoryData) {
+    for (pellavine::CategoryData& cat : c->_categoryData) {
         if (cat.categoryName != categoryName) continue;
         for (ItemData& it : cat.listItem)
             if (it.itemName == itemName) return &it;
@@ -200,7 +202,7 @@ ItemData* CategoryController::GetItemData(std::string_view categoryName,
 ItemData* CategoryController::GetItemDefault(int index) {
     CategoryController* c = Instance();
     if (!c) return nullptr;
-    for (::CategoryData& cat : c->_categoryData) {
+    for (pellavine::CategoryData& cat : c->_categoryData) {
         // The reader rejects names without a number; a hand-built list may still hold one.
         if (CategoryNumberOf(cat.categoryName) != index) continue;
         if (const ItemData* it = FirstDefault(cat)) return const_cast<ItemData*>(it);
@@ -216,14 +218,14 @@ std::string CategoryController::GetNameDefault(int index) {
 std::string CategoryController::GetNameDefault(std::string_view categoryName) {
     CategoryController* c = Instance();
     if (!c) return "default";
-    for (const ::CategoryData& cat : c->_categoryData) {
+    for (const pellavine::CategoryData& cat : c->_categoryData) {
         if (cat.categoryName != categoryName) continue;
         if (const ItemData* it = FirstDefault(cat)) return it->GetSkinName();
     }
     return "default";
 }
 
-std::string CategoryController::GameNameDefaultOnCategory(const ::CategoryData& category) {
+std::string CategoryController::GameNameDefaultOnCategory(const pellavine::CategoryData& category) {
     const ItemData* it = FirstDefault(category);
     return it ? it->GetSkinName() : "default";
 }
@@ -248,3 +250,5 @@ void CategoryController::UnlockItem(const ItemData& itemUnlock) {
     }
     db->SetItemUnlock(db->GetItemUnlock() + "," + skin);
 }
+
+}  // namespace pellavine

@@ -20,6 +20,8 @@
 #include "game/doll/category_data.h"
 #include "game/doll/item_data.h"
 
+namespace pellavine {
+
 class CategoryController : public eng::Component {
   public:
     static constexpr const char* kParseWarning =
@@ -37,7 +39,7 @@ class CategoryController : public eng::Component {
     static CategoryController* Instance();
 
     // --- the catalog (empty when there is no controller) ---
-    static const std::vector<::CategoryData>& CategoryData();
+    static const std::vector<pellavine::CategoryData>& CategoryData();
     // Merges a catalog text into the live catalog (see the top of this file).
     static void Init(std::string_view context);
 
@@ -51,7 +53,7 @@ class CategoryController : public eng::Component {
     static ItemData* GetItemDefault(int index);
     static std::string GetNameDefault(int index);                      // skin name or "default"
     static std::string GetNameDefault(std::string_view categoryName);  // skin name or "default"
-    static std::string GameNameDefaultOnCategory(const ::CategoryData& category);
+    static std::string GameNameDefaultOnCategory(const pellavine::CategoryData& category);
 
     // --- unlocks ---
     static bool CheckUnlockItem(const ItemData& item,
@@ -61,20 +63,22 @@ class CategoryController : public eng::Component {
 
     // The scene's known list: what the build carries skins for. The first merge filters by it;
     // left empty, the first merge takes its text whole.
-    void SetCategoryData(std::vector<::CategoryData> known);
+    void SetCategoryData(std::vector<pellavine::CategoryData> known);
     const std::string& DataDefault() const { return _dataDefault; }
     void SetDataDefault(std::string text) { _dataDefault = std::move(text); }
 
   private:
     void Merge(std::string_view context);
     void Fallback(const std::string& why);
-    void Replace(std::vector<::CategoryData> next);
+    void Replace(std::vector<pellavine::CategoryData> next);
     static std::vector<std::string> ReadUnlockList();
 
     std::string _dataDefault;
-    std::vector<::CategoryData> _categoryData;
-    std::deque<std::vector<::CategoryData>> _retired;  // older catalogs, newest last
+    std::vector<pellavine::CategoryData> _categoryData;
+    std::deque<std::vector<pellavine::CategoryData>> _retired;  // older catalogs, newest last
 };
 
 // The shipped default catalog text from the data folder; empty (and an error line) when missing.
 std::string LoadDefaultCatalogText();
+
+}  // namespace pellavine

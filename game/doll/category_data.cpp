@@ -1,5 +1,7 @@
 #include "game/doll/category_data.h"
 
+namespace pellavine {
+
 std::optional<int> CategoryNumberOf(std::string_view categoryName) {
     size_t us = categoryName.find('_');
     std::string_view digits = categoryName.substr(0, us);
@@ -25,3 +27,5 @@ std::optional<std::string_view> ItemPartOfSkin(std::string_view skinName) {
     if (slash == std::string_view::npos) return std::nullopt;
     return skinName.substr(slash + 1);
 }
+
+}  // namespace pellavine

@@ -7,6 +7,8 @@
 
 #include "game/doll/item_data.h"
 
+namespace pellavine {
+
 class CategoryData {
   public:
     std::string categoryName;
@@ -28,3 +30,5 @@ std::optional<int> CategoryNumberOfSkin(std::string_view skinName);
 std::string_view CategoryPartOfSkin(std::string_view skinName);
 // Item part of a skin name (text after the first "/"); nullopt when there is no "/".
 std::optional<std::string_view> ItemPartOfSkin(std::string_view skinName);
+
+}  // namespace pellavine

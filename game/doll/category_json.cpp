@@ -5,6 +5,8 @@
 
 #include "engine/core/json_depth.h"
 
+namespace pellavine {
+
 using nlohmann::json;
 
 namespace {
@@ -147,3 +149,5 @@ std::string WriteCatalogJson(const std::vector<CategoryData>& catalog) {
     }
     return root.dump();
 }
+
+}  // namespace pellavine

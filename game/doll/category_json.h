@@ -16,6 +16,8 @@
 
 #include "game/doll/category_data.h"
 
+namespace pellavine {
+
 constexpr size_t kMaxCatalogBytes = 4u << 20;  // a 2,000-item catalog is about 0.3 MB
 constexpr int kMaxCatalogDepth = 8;            // the format itself needs 4
 
@@ -24,3 +26,5 @@ std::optional<std::vector<CategoryData>> ParseCatalogJson(std::string_view text,
                                                           std::string* why = nullptr);
 // The inverse, for tools and tests: every field the reader knows.
 std::string WriteCatalogJson(const std::vector<CategoryData>& catalog);
+
+}  // namespace pellavine

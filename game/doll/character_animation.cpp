@@ -1,5 +1,7 @@
 #include "game/doll/character_animation.h"
 
+namespace pellavine {
+
 std::vector<std::string> CharacterAnimation::DefaultTracks() {
     return {"Idle", "Pose1", "Pose2", "Pose3", "Pose1_Loop", "Pose2_Loop", "Pose3_Loop"};
 }
@@ -32,3 +34,5 @@ void CharacterAnimation::OnSpineAnimationComplete(eng::SkeletonAnimation* skelet
                                                   const eng::TrackEntry& /*trackEntry*/) {
     if (_isBackIdle) ChangeAnimation(skeletonAnimation, 0, false, false);
 }
+
+}  // namespace pellavine

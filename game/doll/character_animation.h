@@ -15,6 +15,8 @@
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton_animation.h"
 
+namespace pellavine {
+
 class CharacterAnimation {
   public:
     // Names of the rig's animations in `tracks` order.
@@ -39,3 +41,5 @@ class CharacterAnimation {
     std::vector<std::string> tracks = DefaultTracks();
     bool _isBackIdle = false;
 };
+
+}  // namespace pellavine

@@ -9,6 +9,8 @@
 #include "game/doll/category_data.h"
 #include "game/doll/character_effect.h"
 
+namespace pellavine {
+
 namespace {
 
 constexpr const char* kHairColorCategory = "03_HairColor";
@@ -579,3 +581,5 @@ void CharacterController::ChangeAttachmentColor(const eng::Attachment* attachmen
     anim->GetSkeleton().SetAttachmentColor(attachment,
                                            color);  // non-region kinds are refused there
 }
+
+}  // namespace pellavine

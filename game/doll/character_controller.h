@@ -32,6 +32,8 @@
 #include "game/doll/effect_character.h"
 #include "game/doll/item_data.h"
 
+namespace pellavine {
+
 class CharacterEffect;
 
 class CharacterController : public eng::Component {
@@ -136,3 +138,5 @@ class CharacterController : public eng::Component {
 
 // Splits an outfit string at ","; empty entries are kept.
 std::vector<std::string> SplitOutfit(std::string_view text);
+
+}  // namespace pellavine

@@ -5,6 +5,8 @@
 #include "engine/particles/particle_system.h"
 #include "engine/tween/tween_system.h"
 
+namespace pellavine {
+
 namespace {
 
 eng::SceneObject* At(const std::vector<eng::Ref<eng::SceneObject>>& list, int i) {
@@ -114,3 +116,5 @@ eng::Routine CharacterEffect::StartCarrier(int value, eng::Ref<eng::SceneObject>
               eng::PathSpace::World)
         .SetEase(eng::Ease::Linear);
 }
+
+}  // namespace pellavine

@@ -17,6 +17,8 @@
 #include "engine/tween/tween.h"
 #include "game/doll/effect_character.h"
 
+namespace pellavine {
+
 class CharacterEffect : public eng::Component {
   public:
     static constexpr float kBurstHideSeconds = 4;      // scaled game time
@@ -46,3 +48,5 @@ class CharacterEffect : public eng::Component {
     std::vector<eng::RoutineHandle> _listCorountineEffect;  // pending hide per effect value
     eng::RoutineHandle _fireStart, _bgStart;                // the one-frame wait of each carrier
 };
+
+}  // namespace pellavine

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace pellavine {
+
 // The doll's effects. Values 0 to 3 are bursts shown in place; 4 to 9 travel along a path
 // around the doll (4 to 8 share one carrier, 9 has its own).
 enum class EFFECT_CHARACTER : int {
@@ -21,3 +24,5 @@ constexpr bool IsBurstEffect(EFFECT_CHARACTER e) {
 constexpr bool IsPathEffect(EFFECT_CHARACTER e) {
     return static_cast<int>(e) >= 4 && static_cast<int>(e) <= 9;
 }
+
+}  // namespace pellavine

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace pellavine {
+
 namespace {
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -66,3 +68,5 @@ void ItemData::UpdateData(const std::string& categoryName_) {
         if (ParseColorText(text, c)) colors.push_back(c);  // a text that does not read is left out
     }
 }
+
+}  // namespace pellavine

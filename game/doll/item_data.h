@@ -10,6 +10,8 @@
 #include "engine/core/math.h"
 #include "game/doll/position_cell.h"
 
+namespace pellavine {
+
 // Colour text: "r,g,b,a", four decimal integers 0 to 255. Blanks around a number are tolerated;
 // anything else (fewer or more parts, out of range, not a number) is rejected.
 bool ParseColorText(std::string_view text, eng::Color& out);
@@ -43,3 +45,5 @@ class ItemData {
   private:
     std::vector<eng::Color> colors;  // editor form of colorData; never read from or written to JSON
 };
+
+}  // namespace pellavine

@@ -1,5 +1,7 @@
 #include "game/doll/position_cell.h"
 
+namespace pellavine {
+
 std::string_view PositionCellName(POSITION_CELL cell) {
     switch (cell) {
         case POSITION_CELL::LEFT:
@@ -23,3 +25,5 @@ std::optional<POSITION_CELL> PositionCellFromInt(long long value) {
     if (value < 0 || value > 2) return std::nullopt;
     return static_cast<POSITION_CELL>(value);
 }
+
+}  // namespace pellavine

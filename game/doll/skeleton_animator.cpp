@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
+namespace pellavine {
+
 bool SkeletonAnimator::Play(const std::string& stateName) {
     auto it = states.find(stateName);
     if (it == states.end()) {
@@ -18,3 +20,5 @@ bool SkeletonAnimator::Play(const std::string& stateName) {
     current_ = stateName;
     return true;
 }
+
+}  // namespace pellavine

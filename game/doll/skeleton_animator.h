@@ -13,6 +13,8 @@
 #include "engine/core/object.h"
 #include "engine/skeleton/skeleton_animation.h"
 
+namespace pellavine {
+
 class SkeletonAnimator : public eng::Component {
   public:
     struct State {
@@ -30,3 +32,5 @@ class SkeletonAnimator : public eng::Component {
   private:
     std::string current_;
 };
+
+}  // namespace pellavine

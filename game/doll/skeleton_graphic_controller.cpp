@@ -7,6 +7,8 @@
 #include "engine/core/scene_object.h"
 #include "game/core/delay_actions.h"
 
+namespace pellavine {
+
 void SkeletonGraphicController::Awake() {
     if (!characterUI) characterUI = GetComponent<eng::SkeletonAnimation>();
 }
@@ -62,3 +64,5 @@ void SkeletonGraphicController::ResetAnim() {
     c->GetSkeleton().SetToSetupPose();
     c->Refresh();
 }
+
+}  // namespace pellavine

@@ -13,6 +13,8 @@
 #include "engine/core/object.h"
 #include "engine/skeleton/skeleton_animation.h"
 
+namespace pellavine {
+
 class SkeletonGraphicController : public eng::Component {
   public:
     eng::Ref<eng::SkeletonAnimation> characterUI;  // scene value; the one on this object if unset
@@ -34,3 +36,5 @@ class SkeletonGraphicController : public eng::Component {
     eng::SkeletonAnimation* Character();
     void Play(const std::string& name, int layer, bool loop);
 };
+
+}  // namespace pellavine

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
+namespace pellavine {
+
 void SkeletonMecanimController::Awake() {
     if (!myAnim) myAnim = GetComponent<SkeletonAnimator>();
     if (!mecanim) mecanim = GetComponent<eng::SkeletonAnimation>();
@@ -59,3 +61,5 @@ void SkeletonMecanimController::SetDefaultStencilBrushSkin() {
     if (_waiting) StopRoutine(_waiting), _waiting = {};
     ApplySkin("default");
 }
+
+}  // namespace pellavine

@@ -8,6 +8,8 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/doll/skeleton_animator.h"
 
+namespace pellavine {
+
 class SkeletonMecanimController : public eng::Component {
   public:
     eng::Ref<SkeletonAnimator> myAnim;         // scene value; the one on this object if unset
@@ -27,3 +29,5 @@ class SkeletonMecanimController : public eng::Component {
     eng::Routine SetSkinWhenBuilt(std::string name);
     eng::RoutineHandle _waiting;
 };
+
+}  // namespace pellavine

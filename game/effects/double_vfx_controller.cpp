@@ -1,5 +1,7 @@
 #include "game/effects/double_vfx_controller.h"
 
+namespace pellavine {
+
 void DoubleVFXController::Play(eng::SceneObject* parent, bool isLoop1, bool isLoop2) {
     MoveUnder(parent);
     SetLoop(ps1, isLoop1);
@@ -10,3 +12,5 @@ void DoubleVFXController::Play(eng::SceneObject* parent, bool isLoop1, bool isLo
 void DoubleVFXController::Stop() {
     StopAndHide({ps1.Get(), ps2.Get()});
 }
+
+}  // namespace pellavine

@@ -2,6 +2,8 @@
 // Plays two particle systems, each with its own looping.
 #include "game/effects/vfx_controller_base.h"
 
+namespace pellavine {
+
 class DoubleVFXController : public VFXControllerBase {
   public:
     eng::Ref<eng::ParticleSystem> ps1, ps2;
@@ -9,3 +11,5 @@ class DoubleVFXController : public VFXControllerBase {
     void Play(eng::SceneObject* parent = nullptr, bool isLoop1 = false, bool isLoop2 = false);
     void Stop();
 };
+
+}  // namespace pellavine

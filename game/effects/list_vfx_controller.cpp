@@ -1,5 +1,7 @@
 #include "game/effects/list_vfx_controller.h"
 
+namespace pellavine {
+
 std::vector<eng::ParticleSystem*> ListVFXController::Systems() const {
     std::vector<eng::ParticleSystem*> out;
     out.reserve(ps.size());
@@ -16,3 +18,5 @@ void ListVFXController::Play(eng::SceneObject* parent, bool isLoop) {
 void ListVFXController::Stop() {
     StopAndHide(Systems());
 }
+
+}  // namespace pellavine

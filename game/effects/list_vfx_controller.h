@@ -4,6 +4,8 @@
 
 #include "game/effects/vfx_controller_base.h"
 
+namespace pellavine {
+
 class ListVFXController : public VFXControllerBase {
   public:
     std::vector<eng::Ref<eng::ParticleSystem>> ps;
@@ -14,3 +16,5 @@ class ListVFXController : public VFXControllerBase {
   private:
     std::vector<eng::ParticleSystem*> Systems() const;
 };
+
+}  // namespace pellavine

@@ -1,5 +1,7 @@
 #include "game/effects/single_vfx_controller.h"
 
+namespace pellavine {
+
 void SingleVFXController::Play(eng::SceneObject* parent, bool isLoop1) {
     MoveUnder(parent);
     SetLoop(ps, isLoop1);
@@ -9,3 +11,5 @@ void SingleVFXController::Play(eng::SceneObject* parent, bool isLoop1) {
 void SingleVFXController::Stop() {
     StopAndHide({ps.Get()});
 }
+
+}  // namespace pellavine

@@ -1,5 +1,7 @@
 #include "game/effects/triple_vfx_controller.h"
 
+namespace pellavine {
+
 void TripleVFXController::Play(eng::SceneObject* parent, bool isLoop1, bool isLoop2, bool isLoop3) {
     MoveUnder(parent);
     SetLoop(ps1, isLoop1);
@@ -11,3 +13,5 @@ void TripleVFXController::Play(eng::SceneObject* parent, bool isLoop1, bool isLo
 void TripleVFXController::Stop() {
     StopAndHide({ps1.Get(), ps2.Get(), ps3.Get()});
 }
+
+}  // namespace pellavine

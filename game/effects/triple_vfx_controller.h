@@ -2,6 +2,8 @@
 // Plays three particle systems, each with its own looping.
 #include "game/effects/vfx_controller_base.h"
 
+namespace pellavine {
+
 class TripleVFXController : public VFXControllerBase {
   public:
     eng::Ref<eng::ParticleSystem> ps1, ps2, ps3;
@@ -10,3 +12,5 @@ class TripleVFXController : public VFXControllerBase {
               bool isLoop3 = false);
     void Stop();
 };
+
+}  // namespace pellavine

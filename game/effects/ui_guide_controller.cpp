@@ -2,6 +2,8 @@
 
 #include "engine/tween/tween_system.h"
 
+namespace pellavine {
+
 void UIGuideController::Awake() {
     _cancelToken = cancelEvent.Add([this] { Cancel(); });
 }
@@ -107,3 +109,5 @@ void UIGuideController::Cancel() {
         eng::Tweens().DelayedCall(guide, kFadeSeconds, hide);
     }
 }
+
+}  // namespace pellavine

@@ -12,6 +12,8 @@
 #include "engine/core/signal.h"
 #include "engine/ui/image.h"
 
+namespace pellavine {
+
 class UIGuideController : public eng::Component {
   public:
     static constexpr float kDarkAlpha = 0.75f;
@@ -41,3 +43,5 @@ class UIGuideController : public eng::Component {
     eng::EventToken _cancelToken = 0;
     bool _cancelled = false;
 };
+
+}  // namespace pellavine

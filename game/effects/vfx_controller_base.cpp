@@ -1,5 +1,7 @@
 #include "game/effects/vfx_controller_base.h"
 
+namespace pellavine {
+
 void VFXControllerBase::MoveUnder(eng::SceneObject* parent) {
     eng::SceneObject* self = Owner();
     if (!parent || !self || parent == self) return;
@@ -26,3 +28,5 @@ void VFXControllerBase::StopAndHide(const std::vector<eng::ParticleSystem*>& sys
         if (ps) ps->Stop();
     if (Owner()) Owner()->SetActive(false);
 }
+
+}  // namespace pellavine

@@ -8,6 +8,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/particles/particle_system.h"
 
+namespace pellavine {
+
 class VFXControllerBase : public eng::Component {
   protected:
     // With a parent: under it, scale 1, anchored position (0, 0). Without: stays where it is.
@@ -17,3 +19,5 @@ class VFXControllerBase : public eng::Component {
     void ShowAndRestart(const std::vector<eng::ParticleSystem*>& systems);
     void StopAndHide(const std::vector<eng::ParticleSystem*>& systems);
 };
+
+}  // namespace pellavine

@@ -20,6 +20,8 @@
 #include "game/services/ad_mob_banner.h"
 #include "game/services/sdk_manager.h"
 
+namespace pellavine {
+
 namespace {
 
 template <class Fn>
@@ -407,3 +409,5 @@ void HomeScreen::OnClickCharacterAreaBtn() {
     currentVoicce = "Voice" + std::to_string(pick(stage ? stage->StageRandom() : rng));
     sound->PlaySound(currentVoicce);
 }
+
+}  // namespace pellavine

@@ -17,13 +17,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+namespace eng {
+class Engine;
+}
+
+namespace pellavine {
+
 class MoneyUIController;
 class PoseTab;
 class UIGuideController;
 
-namespace eng {
-class Engine;
-}
 
 class HomeScreen : public eng::Component {
   public:
@@ -94,3 +97,5 @@ class HomeScreen : public eng::Component {
 eng::SceneObject* BuildHomeScreen(eng::SceneObject& parent);
 // Registers the home kind with its prefab and show step on this engine.
 void RegisterHomeScreen(eng::Engine& engine);
+
+}  // namespace pellavine

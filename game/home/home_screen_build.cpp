@@ -18,6 +18,8 @@
 #include "game/home/pose_tab.h"
 #include "game/progression/money_ui_controller.h"
 
+namespace pellavine {
+
 namespace {
 
 constexpr int kPoseCount = 3;  // the doll's poses 1 to 3
@@ -259,3 +261,5 @@ void RegisterHomeScreen(eng::Engine& engine) {
     UIKindRegistry::Register<HomeScreen>(engine, UIKind::HomeScreen, BuildHomeScreen,
                                          [](HomeScreen& s, const NoArgs&) { s.Show(); });
 }
+
+}  // namespace pellavine

@@ -5,6 +5,8 @@
 #include "game/home/pose_tab.h"
 #include "game/services/mediation_manager.h"
 
+namespace pellavine {
+
 void PoseItemController::Awake() {
     Wire();
 }
@@ -79,3 +81,5 @@ void PoseItemController::OnClickMyBtn() {
     Unlock();
     if (PoseTab* t = tab.Get()) t->UpdateSelected(id);
 }
+
+}  // namespace pellavine

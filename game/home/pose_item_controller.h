@@ -11,6 +11,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 
+namespace pellavine {
+
 class PoseTab;
 
 class PoseItemController : public eng::Component {
@@ -36,3 +38,5 @@ class PoseItemController : public eng::Component {
     void Unlock();
     eng::EventToken _clickToken = 0;
 };
+
+}  // namespace pellavine

@@ -5,6 +5,8 @@
 #include "engine/tween/tween_system.h"
 #include "game/home/pose_item_controller.h"
 
+namespace pellavine {
+
 bool PoseTab::IsOpen() const {
     const eng::SceneObject* r = myRect.Get();
     return r && r->ActiveSelf();
@@ -70,3 +72,5 @@ void PoseTab::UpdateSelected(int32_t id) {
     currentPoseId = id;
     if (PoseItemController* now = Item(id)) now->ShowSelected();
 }
+
+}  // namespace pellavine

@@ -13,6 +13,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween.h"
 
+namespace pellavine {
+
 class PoseItemController;
 
 class PoseTab : public eng::Component {
@@ -37,3 +39,5 @@ class PoseTab : public eng::Component {
     void SetHeight(float h);
     eng::TweenHandle _anim;
 };
+
+}  // namespace pellavine

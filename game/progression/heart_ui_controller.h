@@ -10,6 +10,8 @@
 #include "engine/ui/text.h"
 #include "game/progression/stored_value_counter.h"
 
+namespace pellavine {
+
 class HeartUIController : public StoredValueCounter {
   public:
     eng::Ref<eng::Text> heartTxt;
@@ -27,3 +29,5 @@ class HeartUIController : public StoredValueCounter {
     eng::Text* Label() const override { return heartTxt.Get(); }
     bool StoredValue(int& value) const override;
 };
+
+}  // namespace pellavine

@@ -2,9 +2,13 @@
 
 #include "game/data/data_base_manager.h"
 
+namespace pellavine {
+
 bool MoneyUIController::StoredValue(int& value) const {
     DataBaseManager* db = DataBaseManager::Instance();
     if (!db) return false;
     value = db->GetMoney();
     return true;
 }
+
+}  // namespace pellavine

@@ -10,6 +10,8 @@
 #include "engine/ui/text.h"
 #include "game/progression/stored_value_counter.h"
 
+namespace pellavine {
+
 class MoneyUIController : public StoredValueCounter {
   public:
     eng::Ref<eng::Text> moneyTxt;
@@ -27,3 +29,5 @@ class MoneyUIController : public StoredValueCounter {
     eng::Text* Label() const override { return moneyTxt.Get(); }
     bool StoredValue(int& value) const override;
 };
+
+}  // namespace pellavine

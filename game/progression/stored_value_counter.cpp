@@ -6,6 +6,8 @@
 
 #include "game/progression/value_counter.h"
 
+namespace pellavine {
+
 void StoredValueCounter::Display(int value) {
     if (eng::Text* t = Label()) t->SetText(std::to_string(value));
 }
@@ -34,3 +36,5 @@ eng::Routine StoredValueCounter::Counting(float time, int currentValue, int endV
     return pellavine::CountTowards(time, currentValue, endValue, std::move(show),
                                    std::move(stored));
 }
+
+}  // namespace pellavine

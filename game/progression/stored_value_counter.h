@@ -6,6 +6,8 @@
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
 
+namespace pellavine {
+
 class StoredValueCounter : public eng::Component {
   public:
     bool IsCounting() const { return static_cast<bool>(count_); }
@@ -24,3 +26,5 @@ class StoredValueCounter : public eng::Component {
     void Display(int value);
     eng::RoutineHandle count_;
 };
+
+}  // namespace pellavine

@@ -7,6 +7,8 @@
 #include "engine/core/scene_object.h"
 #include "game/screens/ui_manager.h"
 
+namespace pellavine {
+
 namespace {
 
 void Guarded(const std::function<void()>& act) {
@@ -229,3 +231,5 @@ eng::Routine AddressablesManager::KindRoutine(UIKind kind, std::string reference
     StartRoutine(SpawnRoutine(info.group, reference, eng::Ref<eng::SceneObject>{},
                               info.needReleaseAll, std::move(done)));
 }
+
+}  // namespace pellavine

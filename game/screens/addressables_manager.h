@@ -21,6 +21,8 @@
 #include "game/core/singleton.h"
 #include "game/screens/ui_kind.h"
 
+namespace pellavine {
+
 class AddressablesManager : public QSingleton<AddressablesManager> {
   public:
     using Action = std::function<void()>;
@@ -97,3 +99,5 @@ class AddressablesManager : public QSingleton<AddressablesManager> {
     int roomId_ = 0;                           // id of the room in the furniture-room group
     eng::Ref<eng::SceneObject> room_;
 };
+
+}  // namespace pellavine

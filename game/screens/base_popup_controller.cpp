@@ -6,6 +6,8 @@
 #include "game/screens/ui_shapes.h"
 #include "game/services/mediation_manager.h"
 
+namespace pellavine {
+
 void BasePopupController::Show() {
     InitUI(nullptr);
     ZoomInContentRect(nullptr);
@@ -144,3 +146,5 @@ PopupFrame BuildPopupFrame(eng::SceneObject& root, eng::Vec2 panelSize,
     f.root->SetActive(false);
     return f;
 }
+
+}  // namespace pellavine

@@ -15,6 +15,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+namespace pellavine {
+
 class BasePopupController : public eng::Component {
   public:
     using Action = std::function<void()>;
@@ -48,3 +50,5 @@ struct PopupFrame {
 // it into `popup` (content, closeBtn, shadowImg) when given.
 PopupFrame BuildPopupFrame(eng::SceneObject& root, eng::Vec2 panelSize,
                            const std::string& titleText, BasePopupController* popup);
+
+}  // namespace pellavine

@@ -6,6 +6,8 @@
 #include "engine/ui/text.h"
 #include "game/screens/ui_shapes.h"
 
+namespace pellavine {
+
 void TransitionUI::Awake() {
     if (!contentRect) contentRect = Owner();
 }
@@ -115,3 +117,5 @@ void TransitionUI::BuildLook() {
     st->color = shell_art::kPlum;
     st->raycastTarget = false;
 }
+
+}  // namespace pellavine

@@ -16,6 +16,8 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
+namespace pellavine {
+
 class TransitionUI : public eng::Component {
   public:
     using Action = std::function<void()>;
@@ -45,3 +47,5 @@ class TransitionUI : public eng::Component {
     void SlideOut();
     eng::SceneObject* Curtain() const;
 };
+
+}  // namespace pellavine

@@ -1,5 +1,7 @@
 #include "game/screens/ui_kind.h"
 
+namespace pellavine {
+
 namespace {
 
 // Order follows UIKind. The release flags shape the flow: opening any popup destroys the other
@@ -74,3 +76,5 @@ void UIKindRegistry::Show(UIKind kind, eng::Component& c, const std::any& args) 
         o->SetActive(true);
     }
 }
+
+}  // namespace pellavine

@@ -22,6 +22,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
+namespace pellavine {
+
 enum class UIKind : int {
     HomeScreen = 0,
     GameScreen,
@@ -133,3 +135,5 @@ class UIKindRegistry final : public eng::Service {
     };
     std::array<Entry, kUIKindCount> entries_{};
 };
+
+}  // namespace pellavine

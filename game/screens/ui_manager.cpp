@@ -14,6 +14,8 @@
 #include "game/services/ad_mob_banner.h"
 #include "game/services/qf_data.h"
 
+namespace pellavine {
+
 namespace {
 
 void Guarded(const std::function<void()>& act) {
@@ -286,3 +288,5 @@ void UIManager::PlayAppearanceEffect() {
     if (!fx) fx = doll->GetComponent<CharacterEffect>();
     if (fx) fx->PlayEffect(EFFECT_CHARACTER::APPEARANCE);
 }
+
+}  // namespace pellavine

@@ -24,6 +24,8 @@
 #include "game/screens/ui_kind.h"
 #include "game/stage/stage.h"
 
+namespace pellavine {
+
 class CharacterController;
 class TransitionUI;
 
@@ -179,3 +181,5 @@ class UIManager : public QSingleton<UIManager> {
     eng::Ref<eng::Component> slots_[kUIKindCount];
     int noAdsToken_ = 0;
 };
+
+}  // namespace pellavine

@@ -10,6 +10,8 @@
 #include "game/screens/ui_manager.h"
 #include "platform/preference_store.h"
 
+namespace pellavine {
+
 void UIManager::BootAwake() {
     // Launches, counted up to 5 (the services layer reads the raised value).
     try {
@@ -67,3 +69,5 @@ void UIManager::EndFirstLoading(bool waitMinTime) {
         eng::log::Warn("UIManager: ending the first loading failed");
     }
 }
+
+}  // namespace pellavine

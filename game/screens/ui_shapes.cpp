@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace pellavine {
+
 namespace shell_art {
 
 namespace {
@@ -183,3 +185,5 @@ void GeneratedGraphic::Draw(eng::DrawContext& ctx) {
     q.color = ctx.Tint(color);
     ctx.renderer.DrawQuad(q);
 }
+
+}  // namespace pellavine

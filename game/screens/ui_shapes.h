@@ -13,6 +13,8 @@
 #include "engine/render/graphic.h"
 #include "engine/render/renderer.h"
 
+namespace pellavine {
+
 namespace shell_art {
 
 // The shell's palette: soft pastels with a deep plum for text and outlines.
@@ -62,3 +64,5 @@ class GeneratedGraphic : public eng::Graphic {
     int w_ = 0, h_ = 0;
     int generations_ = 0;
 };
+
+}  // namespace pellavine

@@ -4,6 +4,8 @@
 
 namespace QuenfoldSDK {
 
+using namespace pellavine;
+
 void AdMobBanner::Awake() {
     if (eng::SceneObject* o = Owner()) o->dontDestroyOnLoad = true;
 }

@@ -8,7 +8,7 @@
 
 namespace QuenfoldSDK {
 
-class AdMobBanner : public QF_Singleton<AdMobBanner> {
+class AdMobBanner : public pellavine::QF_Singleton<AdMobBanner> {
   public:
     void Awake() override;  // survives scene loads
 

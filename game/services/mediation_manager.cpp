@@ -6,6 +6,8 @@
 
 namespace QuenfoldSDK {
 
+using namespace pellavine;
+
 void MediationManager::Awake() {
     if (eng::SceneObject* o = Owner()) o->dontDestroyOnLoad = true;
 }

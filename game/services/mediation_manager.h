@@ -12,7 +12,7 @@
 
 namespace QuenfoldSDK {
 
-class MediationManager : public QF_Singleton<MediationManager> {
+class MediationManager : public pellavine::QF_Singleton<MediationManager> {
   public:
     using AdResult = std::function<void(bool)>;  // true: the reward was earned
 

@@ -14,6 +14,8 @@
 
 namespace QuenfoldSDK {
 
+
+
 namespace {
 
 struct Loaded {

@@ -6,6 +6,8 @@
 
 namespace QuenfoldSDK {
 
+using namespace pellavine;
+
 void SDKManager::Awake() {
     if (eng::SceneObject* o = Owner()) o->dontDestroyOnLoad = true;
 }

@@ -13,7 +13,7 @@
 
 namespace QuenfoldSDK {
 
-class SDKManager : public QF_Singleton<SDKManager> {
+class SDKManager : public pellavine::QF_Singleton<SDKManager> {
   public:
     using Values = std::map<std::string, std::string>;
 

@@ -10,6 +10,8 @@
 
 namespace QuenfoldSDK {
 
+
+
 ServiceEventLog& ServiceEventLog::Get() {
     static std::unique_ptr<ServiceEventLog> log;
     static uint64_t run = 0;

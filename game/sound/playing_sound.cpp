@@ -2,6 +2,8 @@
 
 #include "engine/core/scene_object.h"
 
+namespace pellavine {
+
 void PlayingSound::Awake() {
     if (!audioSource) {
         auto* src = GetComponent<eng::AudioSource>();
@@ -34,3 +36,5 @@ void PlayingSound::Update() {
     eng::AudioSource* src = audioSource.Get();
     if (src && src->clip && !src->IsPlaying()) Owner()->SetActive(false);
 }
+
+}  // namespace pellavine

@@ -9,6 +9,8 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace pellavine {
+
 class PlayingSound : public eng::Component {
   public:
     eng::Ref<eng::AudioSource> audioSource;
@@ -21,3 +23,5 @@ class PlayingSound : public eng::Component {
     void StopPlaying();  // stops and frees the voice at once
     void Update() override;
 };
+
+}  // namespace pellavine

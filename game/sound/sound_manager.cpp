@@ -7,6 +7,8 @@
 #include "game/screens/ui_manager.h"
 #include "game/data/data_base_manager.h"
 
+namespace pellavine {
+
 namespace {
 
 bool SoundsOn() {
@@ -145,3 +147,5 @@ eng::Routine SoundManager::AfterResume() {
     StopAllSound("");
     CheckAndPlayBackgroundMusic();
 }
+
+}  // namespace pellavine

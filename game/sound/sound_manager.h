@@ -15,6 +15,8 @@
 #include "engine/core/routine.h"
 #include "game/core/singleton.h"
 
+namespace pellavine {
+
 class PlayingSound;
 
 class SoundManager : public QSingleton<SoundManager> {
@@ -49,3 +51,5 @@ class SoundManager : public QSingleton<SoundManager> {
     PlayingSound* FreeVoice() const;
     eng::Routine AfterResume();
 };
+
+}  // namespace pellavine

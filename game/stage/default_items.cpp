@@ -6,6 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
+namespace pellavine {
+
 std::vector<std::string> SplitOutfitLines(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -40,3 +42,5 @@ std::string LoadDefaultItems(eng::Engine& engine) {
         eng::log::Warn("Boot: no DefaultItems list; using the leaderboard outfits");
     return text;
 }
+
+}  // namespace pellavine

@@ -21,6 +21,8 @@
 #include "game/effects/double_vfx_controller.h"
 #include "game/effects/single_vfx_controller.h"
 
+namespace pellavine {
+
 namespace {
 
 constexpr const char* kCharacterLayer = "Character";
@@ -574,3 +576,5 @@ void Stage::ShuffleItemAtHome() {
     std::uniform_int_distribution<size_t> pick(0, lines.size() - 1);
     doll->QuickSetItem(lines[pick(_stageRandom)]);
 }
+
+}  // namespace pellavine

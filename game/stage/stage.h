@@ -39,6 +39,8 @@ class SceneObject;
 class Text;
 }  // namespace eng
 
+namespace pellavine {
+
 class CharacterController;
 class DoubleVFXController;
 class ItemData;
@@ -176,3 +178,5 @@ class Stage : public QSingleton<Stage> {
     eng::TweenHandle _playerMove, _playerScale;
     std::mt19937 _stageRandom{std::random_device{}()};
 };
+
+}  // namespace pellavine

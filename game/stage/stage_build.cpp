@@ -30,6 +30,8 @@
 #include "game/effects/single_vfx_controller.h"
 #include "platform/paths.h"
 
+namespace pellavine {
+
 namespace {
 
 using eng::SceneObject;
@@ -244,3 +246,5 @@ void Stage::BuildStage(SceneObject& mainRoot) {
 
     top->AddComponent<StageTouchWatcher>()->stageOwner = this;
 }
+
+}  // namespace pellavine

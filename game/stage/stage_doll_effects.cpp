@@ -9,6 +9,8 @@
 #include "game/doll/character_effect.h"
 #include "game/doll/effect_character.h"
 
+namespace pellavine {
+
 namespace {
 
 using eng::Color;
@@ -129,3 +131,5 @@ void BuildStageDollEffects(SceneObject& doll, CharacterEffect& fx) {
     fx._bg = Carrier(root, "BgCarrier", star, 1.6f, 43);
     fx._timeEffect = {0.6f, 0.6f, 1.0f, 0.8f, 0.8f, 1.2f};
 }
+
+}  // namespace pellavine

@@ -7,6 +7,10 @@
 // up), so it follows the doll's moves and scale and shares its render layer.
 #include "engine/core/scene_object.h"
 
+namespace pellavine {
+
 class CharacterEffect;
 
 void BuildStageDollEffects(eng::SceneObject& doll, CharacterEffect& fx);
+
+}  // namespace pellavine

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/skeleton/skeleton_library.h"
 
+namespace pellavine {
+
 namespace {
 
 constexpr const char* kKey = "stage/stage_light";
@@ -90,3 +92,5 @@ const eng::SkeletonData* StageLightRig(eng::Engine& engine) {
     }
     return lib.Put(kKey, std::move(data));
 }
+
+}  // namespace pellavine

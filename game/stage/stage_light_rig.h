@@ -7,5 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/skeleton/skeleton_data.h"
 
+namespace pellavine {
+
 // The rig, made once per engine and kept in its SkeletonLibrary; null (logged) if it fails.
 const eng::SkeletonData* StageLightRig(eng::Engine& engine);
+
+}  // namespace pellavine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace pellavine {
+
 void StageNoticeText::SetPill(const eng::Sprite* sprite) {
     pill_.SetSprite(sprite);
     pill_.type = eng::Image::Type::Sliced;
@@ -21,3 +23,5 @@ void StageNoticeText::Draw(eng::DrawContext& ctx) {
     }
     Text::Draw(ctx);
 }
+
+}  // namespace pellavine

@@ -8,6 +8,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+namespace pellavine {
+
 class StageNoticeText : public eng::Text {
   public:
     PV_CLONEABLE(StageNoticeText)
@@ -20,3 +22,5 @@ class StageNoticeText : public eng::Text {
   private:
     eng::Image pill_;
 };
+
+}  // namespace pellavine

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace pellavine {
+
 // What the stage asks of the dress-up screen when it places the doll for dressing: whether the
 // current tab zooms on the head, and the zoom state the screen last showed. The dress-up screen
 // component derives from this next to eng::Component.
@@ -8,3 +11,5 @@ class StageZoomScreen {
     virtual bool IsScaleUpCharacter() const = 0;  // the current tab works on the head
     bool isScaleUp = false;                       // zoom state the doll was last placed with
 };
+
+}  // namespace pellavine

@@ -11,6 +11,8 @@
 #include "platform/log_capture.h"
 #include "platform/temp_dir.h"
 
+using namespace pellavine;
+
 TEST(BootDefaultItems, LinesAreSplitAtLineFeedsWithoutCarriageReturnsOrBlanks) {
     EXPECT_EQ(SplitOutfitLines("a,b\r\n\r\n  \nc,d\n"), (std::vector<std::string>{"a,b", "c,d"}));
     EXPECT_EQ(SplitOutfitLines("only"), (std::vector<std::string>{"only"}));

@@ -22,6 +22,8 @@
 #include "platform/preference_store.h"
 #include "platform/temp_dir.h"
 
+using namespace pellavine;
+
 namespace boottest {
 
 class BootTest : public ::testing::Test {

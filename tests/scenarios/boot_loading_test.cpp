@@ -14,6 +14,8 @@
 #include "game/doll/character_controller.h"
 #include "scenarios/boot_fixture.h"
 
+using namespace pellavine;
+
 using boottest::BootTest;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "game/app/shell_scene.h"
 #include "scenarios/boot_fixture.h"
 
+using namespace pellavine;
+
 using boottest::BootTest;
 
 namespace {

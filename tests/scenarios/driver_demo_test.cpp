@@ -13,6 +13,8 @@
 #include "engine/testing/driver.h"
 #include "game/dev/demo_scene.h"
 
+using namespace pellavine;
+
 namespace {
 
 std::unique_ptr<eng::Application> HeadlessDemo() {

@@ -9,6 +9,8 @@
 #include "game/home/home_screen.h"
 #include "scenarios/boot_fixture.h"
 
+using namespace pellavine;
+
 namespace hometest {
 
 class HomeTest : public boottest::BootTest {

@@ -6,6 +6,8 @@
 #include "game/home/pose_tab.h"
 #include "scenarios/home_fixture.h"
 
+using namespace pellavine;
+
 namespace hometest {
 namespace {
 

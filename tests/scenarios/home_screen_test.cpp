@@ -10,6 +10,8 @@
 #include "game/services/service_event_log.h"
 #include "scenarios/home_fixture.h"
 
+using namespace pellavine;
+
 namespace hometest {
 namespace {
 

@@ -21,6 +21,8 @@
 #include "platform/preference_store.h"
 #include "platform/temp_dir.h"
 
+using namespace pellavine;
+
 namespace {
 
 class SamplePopup : public BasePopupController {};

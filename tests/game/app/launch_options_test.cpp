@@ -5,6 +5,8 @@
 
 #include "game/core/launch_options.h"
 
+using namespace pellavine;
+
 namespace {
 
 using pellavine::LaunchOptions;

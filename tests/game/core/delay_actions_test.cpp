@@ -10,6 +10,8 @@
 #include "engine/core/scene_object.h"
 #include "game/core/extensions.h"
 
+using namespace pellavine;
+
 namespace {
 
 // Starts deferred actions from inside a frame, as the screen manager does.

@@ -5,6 +5,8 @@
 #include "../../engine/frame_fixture.h"
 #include "engine/core/scene_object.h"
 
+using namespace pellavine;
+
 namespace app_probes {
 
 struct ScreenManager : QSingleton<ScreenManager> {

@@ -12,6 +12,8 @@
 #include "platform/preference_store.h"
 #include "platform/temp_dir.h"
 
+using namespace pellavine;
+
 using plat::PreferenceStore;
 
 namespace {

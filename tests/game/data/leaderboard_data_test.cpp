@@ -12,6 +12,8 @@
 #include "platform/log_capture.h"
 #include "platform/paths.h"
 
+using namespace pellavine;
+
 namespace {
 
 // A well-formed step to put in front of a bad one.

@@ -10,6 +10,8 @@
 #include "game/core/launch_options.h"
 #include "game/dev/contact_sheet.h"
 
+using namespace pellavine;
+
 namespace {
 
 // Share of the pixels in rows [y0, y1) that are neither the sheet's nor a cell's backdrop.

@@ -12,6 +12,8 @@
 #include "engine/ui/text.h"
 #include "game/dev/demo_scene.h"
 
+using namespace pellavine;
+
 namespace {
 
 eng::Pixels RunDemo(int frames, int taps) {

@@ -9,6 +9,8 @@
 #include "platform/preference_store.h"
 #include "platform/temp_dir.h"
 
+using namespace pellavine;
+
 TEST(PrefsTool, SaysSoWhenThereIsNoStoreAndCreatesNone) {
     TempDir dir;
     std::ostringstream out;

@@ -24,6 +24,8 @@
 #include "game/doll/character_animation.h"
 #include "game/doll/character_controller.h"
 
+using namespace pellavine;
+
 namespace {
 
 std::string Source(const std::string& rel) {

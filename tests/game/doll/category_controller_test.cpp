@@ -9,6 +9,8 @@
 #include "doll_test_support.h"
 #include "game/doll/category_json.h"
 
+using namespace pellavine;
+
 using namespace dolltest;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "engine/skeleton/skeleton_data.h"
 
+using namespace pellavine;
+
 namespace {
 
 TEST(CharacterAnimation, IndexTable) {

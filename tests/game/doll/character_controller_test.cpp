@@ -9,6 +9,8 @@
 #include "game/doll/category_json.h"
 #include "game/doll/character_effect.h"
 
+using namespace pellavine;
+
 using namespace dolltest;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "engine/particles/particle_system.h"
 #include "engine/tween/tween_system.h"
 
+using namespace pellavine;
+
 namespace {
 
 class CharacterEffectTest : public ::testing::Test {

@@ -19,6 +19,8 @@
 #include "engine/skeleton/skeleton_data.h"
 #include "game/doll/character_animation.h"
 
+using namespace pellavine;
+
 namespace {
 
 std::string RigPath() {

@@ -16,6 +16,8 @@
 #include "game/doll/category_controller.h"
 #include "game/doll/character_controller.h"
 
+using namespace pellavine;
+
 namespace dolltest {
 
 // Collects log lines while alive.

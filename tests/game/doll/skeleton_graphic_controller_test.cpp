@@ -9,6 +9,8 @@
 #include "engine/skeleton/skeleton_data.h"
 #include "game/doll/skeleton_mecanim_controller.h"
 
+using namespace pellavine;
+
 namespace {
 
 const char* kBrush = R"({"bones": [{"name": "root"}, {"name": "tip", "parent": "root"}],

@@ -8,6 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/tween/tween_system.h"
 
+using namespace pellavine;
+
 namespace {
 
 class GuideTest : public ::testing::Test {

@@ -11,6 +11,8 @@
 #include "game/effects/single_vfx_controller.h"
 #include "game/effects/triple_vfx_controller.h"
 
+using namespace pellavine;
+
 namespace {
 
 struct Player {

@@ -15,6 +15,8 @@
 #include "platform/preference_store.h"
 #include "platform/temp_dir.h"
 
+using namespace pellavine;
+
 namespace {
 
 class CounterTest : public ::testing::Test {

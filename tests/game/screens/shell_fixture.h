@@ -20,6 +20,8 @@
 #include "platform/preference_store.h"
 #include "platform/temp_dir.h"
 
+using namespace pellavine;
+
 namespace shelltest {
 
 // Stands in for a screen or popup of a later issue.

@@ -6,6 +6,8 @@
 #include "game/screens/shell_fixture.h"
 #include "game/services/mediation_manager.h"
 
+using namespace pellavine;
+
 using shelltest::ShellTest;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "game/screens/shell_fixture.h"
 #include "game/screens/transition_ui.h"
 
+using namespace pellavine;
+
 using shelltest::ShellTest;
 
 namespace {

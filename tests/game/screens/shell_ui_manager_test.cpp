@@ -7,6 +7,8 @@
 #include "game/data/date.h"
 #include "game/services/ad_mob_banner.h"
 
+using namespace pellavine;
+
 using shelltest::ProbeView;
 using shelltest::ShellTest;
 

@@ -13,6 +13,8 @@
 #include "game/services/service_event_log.h"
 #include "platform/log_capture.h"
 
+using namespace pellavine;
+
 using QuenfoldSDK::MediationManager;
 using QuenfoldSDK::SDKManager;
 using QuenfoldSDK::ServiceEventLog;

@@ -9,6 +9,8 @@
 #include "game/data/data_base_manager.h"
 #include "platform/log_capture.h"
 
+using namespace pellavine;
+
 using shelltest::ShellTest;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "game/effects/double_vfx_controller.h"
 #include "game/effects/single_vfx_controller.h"
 
+using namespace pellavine;
+
 namespace stagetest {
 namespace {
 

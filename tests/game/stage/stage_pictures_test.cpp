@@ -7,6 +7,8 @@
 #include "game/stage/stage_fixture.h"
 #include "game/doll/item_data.h"
 
+using namespace pellavine;
+
 namespace stagetest {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "game/stage/stage_fixture.h"
 #include "game/effects/single_vfx_controller.h"
 
+using namespace pellavine;
+
 namespace stagetest {
 namespace {
 

@@ -11,6 +11,8 @@
 #include "game/stage/stage_fixture.h"
 #include "game/effects/double_vfx_controller.h"
 
+using namespace pellavine;
+
 namespace stagetest {
 namespace {
 
