@@ -18,6 +18,7 @@
 #include "game/screens/ui_manager.h"
 #include "game/stage/stage.h"
 #include "platform/network.h"
+#include "game/core/guarded.h"
 
 namespace pellavine {
 
@@ -25,16 +26,6 @@ namespace {
 
 constexpr float kBarWidth = 736, kBarHeight = 40;  // the progress fill at full, logical px
 
-template <class Fn>
-void Guarded(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        eng::log::Warn(std::string("Loading: ") + what + " failed: " + e.what());
-    } catch (...) {
-        eng::log::Warn(std::string("Loading: ") + what + " failed");
-    }
-}
 
 }  // namespace
 
@@ -134,7 +125,7 @@ void LoadingScreen::DelayToHide() {
         return;
     }
     eng::Ref<LoadingScreen> self = this;
-    Guarded("the end transition", [&] {
+    Guarded("Loading: the end transition", [&] {
         ui->ShowTransition([] { eng::log::Info(kActOneLog); },
                            [self] {
                                if (LoadingScreen* s = self.Get()) s->CoveredStep();
@@ -144,7 +135,7 @@ void LoadingScreen::DelayToHide() {
 }
 
 void LoadingScreen::CoveredStep() {
-    Guarded("the covered step", [this] {
+    Guarded("Loading: the covered step", [this] {
         eng::log::Info(kActTwoLog);
         Hide();
         UIManager* ui = UIManager::Instance();

@@ -7,6 +7,7 @@
 #include "game/data/data_base_manager.h"
 #include "game/doll/category_controller.h"
 #include "game/doll/category_data.h"
+#include "game/core/guarded.h"
 #include "game/doll/character_effect.h"
 
 namespace pellavine {
@@ -18,18 +19,6 @@ constexpr const char* kSkinColorCategory = "18_SkinColor";
 constexpr const char* kHairUpPrefix = "19_HairUpColor/";
 constexpr const char* kHairDownPrefix = "20_HairDownColor/";
 constexpr const char* kPantsCategory = "11_Pants";
-
-// Runs one outfit operation: whatever goes wrong inside ends it, and the game goes on.
-template <class Fn>
-void Guard(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        eng::log::Warn(std::string("CharacterController.") + what + " failed: " + e.what());
-    } catch (...) {
-        eng::log::Warn(std::string("CharacterController.") + what + " failed");
-    }
-}
 
 std::string Join(const std::vector<std::string>& slots) {
     std::string out;
@@ -110,7 +99,7 @@ const std::vector<std::string>& CharacterController::SkinShadeSlots() {
 // Lifecycle
 
 void CharacterController::Start() {
-    Guard("Start", [&] {
+    Guarded("CharacterController.Start", [&] {
         // An outfit put on before the first frame (a screen dressing a freshly made doll) wins.
         if (combinedSkins.empty()) {
             bool loaded = false;
@@ -154,7 +143,7 @@ void CharacterController::SubscribeCompletion() {
 }
 
 void CharacterController::ChangeAnimation(int index, bool backToIdle, bool isLoop) {
-    Guard("ChangeAnimation", [&] {
+    Guarded("CharacterController.ChangeAnimation", [&] {
         SubscribeCompletion();
         _animation.ChangeAnimation(SkeletonRenderer(), index, backToIdle, isLoop);
     });
@@ -276,7 +265,7 @@ void CharacterController::ChangeItem(const ItemData& item) {
 }
 
 void CharacterController::ChangeItemProcess(const ItemData& item) {
-    Guard("ChangeItemProcess", [&] {
+    Guarded("CharacterController.ChangeItemProcess", [&] {
         std::optional<int> n = CategoryNumberOf(item.categoryName);
         if (!n) {
             eng::log::Warn("Doll: item " + item.GetSkinName() + " has no category number");
@@ -328,7 +317,7 @@ EFFECT_CHARACTER CharacterController::AddItemEffect(int n) {
 }
 
 void CharacterController::AddItem(const std::string& itemName) {
-    Guard("AddItem", [&] {
+    Guarded("CharacterController.AddItem", [&] {
         std::optional<int> number = CategoryNumberOfSkin(itemName);
         if (!number || *number < 1 || *number > static_cast<int>(combinedSkins.size())) {
             eng::log::Warn("Doll: no outfit slot for " + itemName);
@@ -371,7 +360,7 @@ void CharacterController::AddItem(const std::string& itemName) {
 }
 
 void CharacterController::ProcessRemoveItem(const ItemData& itemData) {
-    Guard("ProcessRemoveItem", [&] {
+    Guarded("CharacterController.ProcessRemoveItem", [&] {
         if (itemData.categoryName == kHairColorCategory) {
             if (itemData.posCell == POSITION_CELL::LEFT)
                 SetSlot(HAIR_UP - 1, kHairUpDefault);
@@ -400,7 +389,7 @@ void CharacterController::ProcessRemoveItem(const ItemData& itemData) {
 
 std::vector<ItemData*> CharacterController::GetItemUse(std::string_view categoryName) const {
     std::vector<ItemData*> out;
-    Guard("GetItemUse", [&] {
+    Guarded("CharacterController.GetItemUse", [&] {
         std::optional<int> n = CategoryNumberOf(categoryName);
         if (!n) return;
         auto itemOf = [&](int slot) -> ItemData* {
@@ -426,7 +415,7 @@ std::string CharacterController::GetDataAllItem() const {
 }
 
 void CharacterController::SaveDataToMain() {
-    Guard("SaveDataToMain", [&] {
+    Guarded("CharacterController.SaveDataToMain", [&] {
         DataBaseManager* db = DataBaseManager::Instance();
         if (!db) {
             eng::log::Warn("Doll: no DataBaseManager, main outfit not saved");
@@ -437,7 +426,7 @@ void CharacterController::SaveDataToMain() {
 }
 
 void CharacterController::QuickSetItem(const std::string& itemData) {
-    Guard("QuickSetItem", [&] {
+    Guarded("CharacterController.QuickSetItem", [&] {
         if (!SetOutfit(SplitOutfit(itemData), "outfit text")) return;
         OnChangeSkin();
         ChangeAnimation(0, false, false);
@@ -445,13 +434,13 @@ void CharacterController::QuickSetItem(const std::string& itemData) {
 }
 
 void CharacterController::ResetItemProcess() {
-    Guard("ResetItem", [&] {
+    Guarded("CharacterController.ResetItem", [&] {
         if (SetOutfit(SplitOutfit(GetDataDefault()), "default outfit")) OnChangeSkin();
     });
 }
 
 void CharacterController::ReloadItem() {
-    Guard("ReloadItem", [&] {
+    Guarded("CharacterController.ReloadItem", [&] {
         DataBaseManager* db = DataBaseManager::Instance();
         std::string stored = db ? db->GetItemCharacter() : std::string();
         bool loaded = !stored.empty() && SetOutfit(SplitOutfit(stored), "stored main outfit");
@@ -461,7 +450,7 @@ void CharacterController::ReloadItem() {
 }
 
 void CharacterController::RandomAllItemProcess() {
-    Guard("RandomAllItem", [&] {
+    Guarded("CharacterController.RandomAllItem", [&] {
         std::vector<std::string> list(kRandomOutfitSlots, kDefault);
         auto draw = [&](size_t count) {
             return std::uniform_int_distribution<size_t>(0, count - 1)(_random);

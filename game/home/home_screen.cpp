@@ -19,21 +19,12 @@
 #include "game/progression/money_ui_controller.h"
 #include "game/services/ad_mob_banner.h"
 #include "game/services/sdk_manager.h"
+#include "game/core/guarded.h"
 
 namespace pellavine {
 
 namespace {
 
-template <class Fn>
-void Guarded(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        eng::log::Warn(std::string("Home: ") + what + " failed: " + e.what());
-    } catch (...) {
-        eng::log::Warn(std::string("Home: ") + what + " failed");
-    }
-}
 
 eng::SceneObject* ObjectOf(eng::Component* c) {
     return c ? c->Owner() : nullptr;
@@ -178,7 +169,7 @@ void HomeScreen::CoveredStep() {
     // The daily-bonus offer belongs to its popup; nothing to check until that lands.
     if (UIManager* ui = UIManager::Instance()) {
         ui->StartDelayAction(5, [] {
-            Guarded("the banner reload", [] {
+            Guarded("Home: the banner reload", [] {
                 if (auto* banner = QuenfoldSDK::AdMobBanner::Instance()) banner->ReloadBanner();
             });
         });

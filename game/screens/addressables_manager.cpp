@@ -6,19 +6,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/screens/ui_manager.h"
+#include "game/core/guarded.h"
 
 namespace pellavine {
 
 namespace {
 
-void Guarded(const std::function<void()>& act) {
-    if (!act) return;
-    try {
-        act();
-    } catch (...) {
-        // A failing completion must not stop the spawn machinery: dropped.
-    }
-}
 
 }  // namespace
 
@@ -116,7 +109,7 @@ eng::Routine AddressablesManager::SpawnRoutine(UIGroup group, std::string refere
     co_await eng::WaitForEndOfFrame{};
     loading_.erase(reference);
     eng::Ref<eng::SceneObject> made = instance;
-    Guarded([&] {
+    Guarded("AddressablesManager: a spawn completion", [&] {
         if (act) act(made.Get());
     });
 }
@@ -185,7 +178,7 @@ void AddressablesManager::Store(UIKind kind, eng::SceneObject* instance) {
 void AddressablesManager::Spawn(UIKind kind, Action act) {
     UIManager* ui = UIManager::Instance();
     if (ui && ui->IsAlive(kind)) {
-        Guarded(act);
+        Guarded("AddressablesManager: a spawn completion", act);
         return;
     }
     StartRoutine(KindRoutine(kind, references[static_cast<int>(kind)], 0, std::move(act)));
@@ -193,13 +186,13 @@ void AddressablesManager::Spawn(UIKind kind, Action act) {
 
 void AddressablesManager::SpawnInsideRoom(int id, Action act) {
     if (id >= 1 && id == LoadedInsideRoomId()) {
-        Guarded(act);
+        Guarded("AddressablesManager: a spawn completion", act);
         return;
     }
     if (id < 1 || id > static_cast<int>(insideRooms.size())) {
         // No such room: like a failed load, nothing is made and the caller goes on.
         eng::log::Warn("AddressablesManager: no furniture room " + std::to_string(id));
-        Guarded(act);
+        Guarded("AddressablesManager: a spawn completion", act);
         return;
     }
     StartRoutine(KindRoutine(UIKind::InsideRoom, insideRooms[id - 1], id, std::move(act)));
@@ -214,7 +207,7 @@ eng::Routine AddressablesManager::KindRoutine(UIKind kind, std::string reference
     const bool reuse =
         kind == UIKind::InsideRoom ? (roomId == LoadedInsideRoomId()) : (ui && ui->IsAlive(kind));
     if (reuse) {
-        Guarded(act);
+        Guarded("AddressablesManager: a spawn completion", act);
         co_return;
     }
     const UIKindInfo& info = KindInfo(kind);
@@ -225,7 +218,7 @@ eng::Routine AddressablesManager::KindRoutine(UIKind kind, std::string reference
         }
         Store(kind, instance);
         if (!instance && KindInfo(kind).whenNotMade == WhenNotMade::Stop) return;
-        Guarded(act);
+        Guarded("AddressablesManager: a spawn completion", act);
     };
     // Started as a routine of its own (not awaited): the completion ends the request.
     StartRoutine(SpawnRoutine(info.group, reference, eng::Ref<eng::SceneObject>{},

@@ -13,19 +13,12 @@
 #include "game/doll/effect_character.h"
 #include "game/services/ad_mob_banner.h"
 #include "game/services/qf_data.h"
+#include "game/core/guarded.h"
 
 namespace pellavine {
 
 namespace {
 
-void Guarded(const std::function<void()>& act) {
-    if (!act) return;
-    try {
-        act();
-    } catch (...) {
-        // Dropped: the game goes on.
-    }
-}
 
 bool Dying(const eng::SceneObject* o) {
     for (; o; o = o->Parent()) {
@@ -107,12 +100,12 @@ void UIManager::SpawnWith(UIKind kind, std::any args, Action beforeShow, Action 
     if (!am) return;
     am->Spawn(kind, [this, kind, args = std::move(args), beforeShow = std::move(beforeShow),
                       then = std::move(then)] {
-        Guarded(beforeShow);
+        Guarded("UIManager: a completion", beforeShow);
         const UIKindInfo& info = KindInfo(kind);
         if (info.bringToTop) BringToTop(kind);
         Show(kind, args);
         AfterShow(kind);
-        Guarded(then);
+        Guarded("UIManager: a completion", then);
     });
 }
 
@@ -209,8 +202,8 @@ void UIManager::ShowTransition(Action act1, Action act2, float timeWait) {
         return;
     }
     // No curtain in this scene: the change happens uncovered.
-    Guarded(act1);
-    Guarded(act2);
+    Guarded("UIManager: a completion", act1);
+    Guarded("UIManager: a completion", act2);
 }
 
 void UIManager::HideTransition(Action act) {
@@ -219,7 +212,7 @@ void UIManager::HideTransition(Action act) {
         t->HideTransition(std::move(act));
         return;
     }
-    Guarded(act);
+    Guarded("UIManager: a completion", act);
 }
 
 // --- service calls ---
@@ -252,13 +245,13 @@ void UIManager::HideNoAds() {
 }
 
 void UIManager::RefreshBanner() {
-    Guarded([] {
+    Guarded("UIManager: the banner reload", [] {
         if (auto* banner = QuenfoldSDK::AdMobBanner::Instance()) banner->ReloadBanner();
     });
 }
 
 void UIManager::RefreshBannerByFlag() {
-    Guarded([] {
+    Guarded("UIManager: the banner reload", [] {
         auto* banner = QuenfoldSDK::AdMobBanner::Instance();
         if (!banner) return;
         if (QuenfoldSDK::QF_Data::GetBoolData("show_mrec_admob")) {

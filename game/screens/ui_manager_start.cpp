@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_system.h"
+#include "game/core/guarded.h"
 #include "game/core/logical_size.h"
 #include "game/core/launch_options.h"
 #include "game/screens/first_loading.h"
@@ -14,13 +15,11 @@ namespace pellavine {
 
 void UIManager::BootAwake() {
     // Launches, counted up to 5 (the services layer reads the raised value).
-    try {
+    Guarded("UIManager: counting the launch", [] {
         plat::PreferenceStore& store = plat::PreferenceStore::Default();
         const int32_t n = store.GetInt(kOpenAppTimesKey, 0);
         if (n <= 4) store.SetInt(kOpenAppTimesKey, n + 1);
-    } catch (...) {
-        eng::log::Warn("UIManager: the launch could not be counted");
-    }
+    });
     SetupPlatform();
     MultiScreenUI();
     HideNoAds();
@@ -62,12 +61,10 @@ void UIManager::Start() {
 }
 
 void UIManager::EndFirstLoading(bool waitMinTime) {
-    try {
+    Guarded("UIManager: ending the first loading", [&] {
         if (auto* loading = dynamic_cast<FirstLoading*>(loadingScr.Get()))
             loading->EndFirstLoading(waitMinTime);
-    } catch (...) {
-        eng::log::Warn("UIManager: ending the first loading failed");
-    }
+    });
 }
 
 }  // namespace pellavine

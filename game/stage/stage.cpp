@@ -20,6 +20,7 @@
 #include "game/doll/item_data.h"
 #include "game/effects/double_vfx_controller.h"
 #include "game/effects/single_vfx_controller.h"
+#include "game/core/guarded.h"
 
 namespace pellavine {
 
@@ -45,15 +46,6 @@ eng::AssetStore* Assets() {
 eng::TweenSystem* TweenService() {
     eng::Engine* e = eng::Engine::Current();
     return e ? &e->GetService<eng::TweenSystem>() : nullptr;
-}
-
-void Call(const Stage::Action& act) {
-    if (!act) return;
-    try {
-        act();
-    } catch (...) {
-        // Dropped: a failing completion must not stop the stage.
-    }
 }
 
 // The image behind a ref, unless it is gone or on its way out (destroyed at the end of a frame).
@@ -350,7 +342,7 @@ void Stage::FadeFullScreen(Action act) {
     obj->SetActive(true);
     if (!tw) {
         img->SetAlpha(1);
-        Call(act);
+        Guarded("Stage: a completion", act);
         return;
     }
     eng::Ref<eng::Image> ref = img;
@@ -361,20 +353,20 @@ void Stage::FadeFullScreen(Action act) {
           },
           1, kFadeSeconds)
         .SetEase(eng::Ease::Linear)
-        .OnComplete([act] { Call(act); });
+        .OnComplete([act] { Guarded("Stage: a completion", act); });
 }
 
 void Stage::HideFade(Action act) {
     eng::Image* img = fadeImg.Get();
     eng::SceneObject* obj = img ? img->Owner() : nullptr;
     if (!obj || !obj->ActiveSelf()) {
-        Call(act);
+        Guarded("Stage: a completion", act);
         return;
     }
     eng::TweenSystem* tw = TweenService();
     if (!tw) {
         obj->SetActive(false);
-        Call(act);
+        Guarded("Stage: a completion", act);
         return;
     }
     tw->KillTweensOf(img);
@@ -388,7 +380,7 @@ void Stage::HideFade(Action act) {
         .SetEase(eng::Ease::Linear)
         .OnComplete([ref, act] {
             if (eng::Image* i = ref.Get(); i && i->Owner()) i->Owner()->SetActive(false);
-            Call(act);
+            Guarded("Stage: a completion", act);
         });
 }
 
@@ -424,7 +416,7 @@ void Stage::LoadCharacterAvatarVer2(eng::Image* image, int id, Action act) {
     if (auto it = dicAvatars.find(id); it != dicAvatars.end() && it->second) {
         image->SetSprite(it->second);
         if (image->Owner()) image->Owner()->SetActive(true);
-        Call(act);
+        Guarded("Stage: a completion", act);
         return;
     }
     eng::AssetStore* assets = Assets();
@@ -438,7 +430,7 @@ void Stage::LoadCharacterAvatarVer2(eng::Image* image, int id, Action act) {
                           if (!img) return;
                           img->SetSprite(req.sprite);
                           dicAvatars[id] = req.sprite;
-                          Call(act);
+                          Guarded("Stage: a completion", act);
                       });
 }
 
@@ -482,7 +474,7 @@ void Stage::LoadImageStreamingAssets(eng::Image* image, const std::string& path,
         eng::Image* img = LiveImage(ref);
         if (!img) return;
         img->SetSprite(req.sprite);
-        Call(act);
+        Guarded("Stage: a completion", act);
     });
 }
 

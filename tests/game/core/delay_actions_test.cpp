@@ -85,7 +85,7 @@ TEST_F(DelayActionsTest, TimedActionUsesRealTimeEvenWhenTheGameIsStopped) {
     EXPECT_TRUE(done);
 }
 
-TEST_F(DelayActionsTest, FailingActionIsDroppedSilentlyAndLaterOnesRun) {
+TEST_F(DelayActionsTest, FailingActionIsLoggedOnceAndLaterOnesRun) {
     coretest::LogCatcher log;
     std::vector<int> ran;
     DelayActions::Start(*owner, 1, [] { throw std::runtime_error("boom"); });
@@ -95,7 +95,8 @@ TEST_F(DelayActionsTest, FailingActionIsDroppedSilentlyAndLaterOnesRun) {
     DelayActions::Start(*owner, 0, [] { throw std::runtime_error("at once"); });
     Frames(2);
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
-    EXPECT_TRUE(log.lines.empty());
+    ASSERT_EQ(log.lines.size(), 3u);  // one line a failure, with what it said when it could
+    EXPECT_NE(log.lines[0].second.find("at once"), std::string::npos);
     EXPECT_TRUE(owner->IsActiveAndEnabled());
 }
 
