@@ -30,7 +30,7 @@ bool CharacterAnimation::ChangeAnimation(eng::SkeletonAnimation* skeletonAnimati
     return played;
 }
 
-void CharacterAnimation::OnSpineAnimationComplete(eng::SkeletonAnimation* skeletonAnimation,
+void CharacterAnimation::OnSkeletonAnimationComplete(eng::SkeletonAnimation* skeletonAnimation,
                                                   const eng::TrackEntry& /*trackEntry*/) {
     if (_isBackIdle) ChangeAnimation(skeletonAnimation, 0, false, false);
 }

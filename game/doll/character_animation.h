@@ -8,7 +8,7 @@
 //   CharacterAnimation _animation;                     // tracks =
 //   CharacterAnimation::DefaultTracks() _animation.ChangeAnimation(_skeletonAnimation, 0, false,
 //   false);   // idle, looping state.onComplete.Add([this](const eng::TrackEntry& e) {
-//       _animation.OnSpineAnimationComplete(_skeletonAnimation, e); });
+//       _animation.OnSkeletonAnimationComplete(_skeletonAnimation, e); });
 #include <string>
 #include <vector>
 
@@ -35,7 +35,7 @@ class CharacterAnimation {
     bool ChangeAnimation(eng::SkeletonAnimation* skeletonAnimation, int index, bool backToIdle,
                          bool isLoop);
     // Completion handler: back to idle (looping) when the flag is set.
-    void OnSpineAnimationComplete(eng::SkeletonAnimation* skeletonAnimation,
+    void OnSkeletonAnimationComplete(eng::SkeletonAnimation* skeletonAnimation,
                                   const eng::TrackEntry& trackEntry);
 
     std::vector<std::string> tracks = DefaultTracks();

@@ -138,7 +138,7 @@ void CharacterController::SubscribeCompletion() {
     eng::Ref<CharacterController> self(this);
     _completionToken = _animationState->onComplete.Add([self](const eng::TrackEntry& entry) {
         if (CharacterController* c = self.Get())
-            c->_animation.OnSpineAnimationComplete(c->SkeletonRenderer(), entry);
+            c->_animation.OnSkeletonAnimationComplete(c->SkeletonRenderer(), entry);
     });
 }
 

@@ -17,7 +17,7 @@
 #include "game/effects/ui_guide_controller.h"
 #include "game/home/pose_tab.h"
 #include "game/progression/money_ui_controller.h"
-#include "game/services/ad_mob_banner.h"
+#include "game/services/ad_banner.h"
 #include "game/services/sdk_manager.h"
 #include "game/core/guarded.h"
 
@@ -170,7 +170,7 @@ void HomeScreen::CoveredStep() {
     if (UIManager* ui = UIManager::Instance()) {
         ui->StartDelayAction(5, [] {
             Guarded("Home: the banner reload", [] {
-                if (auto* banner = QuenfoldSDK::AdMobBanner::Instance()) banner->ReloadBanner();
+                if (auto* banner = QuenfoldSDK::AdBanner::Instance()) banner->ReloadBanner();
             });
         });
     }
@@ -259,7 +259,7 @@ void HomeScreen::StartGuidingFurnitureBtn() {
 
 // --- entries ---
 
-void HomeScreen::SendEventStartCreateDollToFireBase() {
+void HomeScreen::SendEventStartCreateDollToAnalytics() {
     CountStartDoll();
 }
 

@@ -72,7 +72,7 @@ class HomeScreen : public eng::Component {
     void StartGuidingAvatarBtn();
     void StartGuidingPKBtn();
     void StartGuidingFurnitureBtn();
-    void SendEventStartCreateDollToFireBase();
+    void SendEventStartCreateDollToAnalytics();
 
     bool IsPulsing() const { return static_cast<bool>(_pulse); }
 

@@ -11,7 +11,7 @@
 #include "game/doll/character_controller.h"
 #include "game/doll/character_effect.h"
 #include "game/doll/effect_character.h"
-#include "game/services/ad_mob_banner.h"
+#include "game/services/ad_banner.h"
 #include "game/services/qf_data.h"
 #include "game/core/guarded.h"
 
@@ -246,13 +246,13 @@ void UIManager::HideNoAds() {
 
 void UIManager::RefreshBanner() {
     Guarded("UIManager: the banner reload", [] {
-        if (auto* banner = QuenfoldSDK::AdMobBanner::Instance()) banner->ReloadBanner();
+        if (auto* banner = QuenfoldSDK::AdBanner::Instance()) banner->ReloadBanner();
     });
 }
 
 void UIManager::RefreshBannerByFlag() {
     Guarded("UIManager: the banner reload", [] {
-        auto* banner = QuenfoldSDK::AdMobBanner::Instance();
+        auto* banner = QuenfoldSDK::AdBanner::Instance();
         if (!banner) return;
         if (QuenfoldSDK::QF_Data::GetBoolData("show_mrec_admob")) {
             banner->ReloadNormalBanner();

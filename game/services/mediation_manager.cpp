@@ -19,7 +19,7 @@ void MediationManager::ShowRewarded(AdResult callBack) {
         if (onNoAdsAvailable) onNoAdsAvailable();
         return;
     }
-    SDKManager::PushAFEvent(QF_Config::AF_REWARD_ELIGIBLE);
+    SDKManager::PushAttributionEvent(QF_Config::ATTRIBUTION_REWARD_ELIGIBLE);
     rewardCallback_ = std::move(callBack);
     QF_Utils::Log("Rewarded Ad not ready", QF_Utils::LogType::Log);
     if (rewardCallback_) rewardCallback_(false);
@@ -49,7 +49,7 @@ void MediationManager::LoadMrec(MrecPlace place) {
 }
 
 eng::Routine MediationManager::WaitAdSdk(std::function<void()> act) {
-    co_await eng::WaitUntil{[this] { return AdmobIsReady; }};
+    co_await eng::WaitUntil{[this] { return SecondAdNetworkIsReady; }};
     mrecWait_ = {};
     if (act) act();
 }

@@ -23,7 +23,7 @@ class MediationManager : public pellavine::QF_Singleton<MediationManager> {
     static inline std::function<void()> onNoAdsAvailable;
 
     bool MediationIsReady = false;  // the mediation SDK reported its start-up
-    bool AdmobIsReady = false;      // the second ad SDK reported its start-up
+    bool SecondAdNetworkIsReady = false;      // the second ad SDK reported its start-up
     bool IsShowingAds = false;
     bool rewardedReady = false;  // rewarded videos initialised (mediation started)
 

@@ -186,11 +186,11 @@ std::string QF_Data::GetStringData(std::string_view key) {
 }
 
 int32_t QF_Data::AFInterDisplayedTime() {
-    return plat::PreferenceStore::Default().GetInt(QF_Config::AF_INTER_DISPLAYED_TIMES, 0);
+    return plat::PreferenceStore::Default().GetInt(QF_Config::ATTRIBUTION_INTER_DISPLAYED_TIMES, 0);
 }
 
 void QF_Data::SetAFInterDisplayedTime(int32_t value) {
-    plat::PreferenceStore::Default().SetInt(QF_Config::AF_INTER_DISPLAYED_TIMES, value);
+    plat::PreferenceStore::Default().SetInt(QF_Config::ATTRIBUTION_INTER_DISPLAYED_TIMES, value);
 }
 
 void QF_Utils::Log(std::string_view message, LogType type) {

@@ -82,17 +82,17 @@ class QF_Utils {
 
 // Constants of the services layer.
 struct QF_Config {
-    static constexpr const char* FIREBASE_ADS_INTER_TIME = "ads_interval";
-    static constexpr const char* FIREBASE_RESUME_ADS = "resume_ads";
-    static constexpr const char* FIREBASE_RATING_POPUP = "rating_popup";
-    static constexpr const char* FIREBASE_RATING_LOCATION = "rating_location";
-    static constexpr const char* AF_INTER_ELIGIBLE = "af_inters_ad_eligible";
-    static constexpr const char* AF_INTER_API_CALLED = "af_inters_api_called";
-    static constexpr const char* AF_INTER_DISPLAYED = "af_inters_displayed";
-    static constexpr const char* AF_REWARD_ELIGIBLE = "af_rewarded_ad_eligible";
-    static constexpr const char* AF_REWARD_API_CALLED = "af_rewarded_api_called";
-    static constexpr const char* AF_REWARD_DISPLAYED = "af_rewarded_ad_displayed";
-    static constexpr const char* AF_INTER_DISPLAYED_TIMES = "af_inters_displayed_times";
+    static constexpr const char* ANALYTICS_ADS_INTER_TIME = "ads_interval";
+    static constexpr const char* ANALYTICS_RESUME_ADS = "resume_ads";
+    static constexpr const char* ANALYTICS_RATING_POPUP = "rating_popup";
+    static constexpr const char* ANALYTICS_RATING_LOCATION = "rating_location";
+    static constexpr const char* ATTRIBUTION_INTER_ELIGIBLE = "af_inters_ad_eligible";
+    static constexpr const char* ATTRIBUTION_INTER_API_CALLED = "af_inters_api_called";
+    static constexpr const char* ATTRIBUTION_INTER_DISPLAYED = "af_inters_displayed";
+    static constexpr const char* ATTRIBUTION_REWARD_ELIGIBLE = "af_rewarded_ad_eligible";
+    static constexpr const char* ATTRIBUTION_REWARD_API_CALLED = "af_rewarded_api_called";
+    static constexpr const char* ATTRIBUTION_REWARD_DISPLAYED = "af_rewarded_ad_displayed";
+    static constexpr const char* ATTRIBUTION_INTER_DISPLAYED_TIMES = "af_inters_displayed_times";
     static constexpr const char* QF_MEDIATION_INTERGRATED = "QF_MEDIATION_INTERGRATED";
     static constexpr const char* QF_MEDIATION_APS_INTERGRATED = "QF_MEDIATION_APS_INTERGRATED";
     static constexpr const char* MEDIATION_ENABLE_AD = "mediation_enable_ad";

@@ -16,12 +16,12 @@ void SDKManager::AddTrackingEvent(const std::string& log) {
     ServiceEventLog::Get().AddAnalytics(log);
 }
 
-void SDKManager::PushAFEvent(const std::string& eventName) {
+void SDKManager::PushAttributionEvent(const std::string& eventName) {
     ServiceEventLog::Get().AddAttribution(eventName, {});
     QF_Utils::Log("af_sendEvent " + eventName, QF_Utils::LogType::Log);
 }
 
-void SDKManager::PushAFEvent(const std::string& eventName, const Values& eventValue) {
+void SDKManager::PushAttributionEvent(const std::string& eventName, const Values& eventValue) {
     ServiceEventLog::Get().AddAttribution(eventName, eventValue);
 }
 

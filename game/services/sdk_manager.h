@@ -2,7 +2,7 @@
 // The analytics and attribution sinks of the whole game.
 //
 //   QuenfoldSDK::SDKManager::AddTrackingEvent("finish_head");
-//   QuenfoldSDK::SDKManager::PushAFEvent("completed_level_" + std::to_string(n));
+//   QuenfoldSDK::SDKManager::PushAttributionEvent("completed_level_" + std::to_string(n));
 //
 // Both return at once and never lose an event: before the services are up the events are held
 // in order (ServiceEventLog) and sent, in that order, once they are.
@@ -19,8 +19,8 @@ class SDKManager : public pellavine::QF_Singleton<SDKManager> {
 
     static void AddTrackingEvent(const std::string& log);
     // Sends with an empty value map, then logs "af_sendEvent <name>".
-    static void PushAFEvent(const std::string& eventName);
-    static void PushAFEvent(const std::string& eventName, const Values& eventValue);
+    static void PushAttributionEvent(const std::string& eventName);
+    static void PushAttributionEvent(const std::string& eventName, const Values& eventValue);
 
     void Awake() override;  // survives scene loads
 };

@@ -194,11 +194,11 @@ TEST_F(HomeTest, StartDollEventsRunFromZeroToTenAndStop) {
     };
     const int before = count();
     for (int i = 0; i <= 10; ++i) {
-        Home()->SendEventStartCreateDollToFireBase();
+        Home()->SendEventStartCreateDollToAnalytics();
         ASSERT_EQ(count(), before + i + 1);
         EXPECT_EQ(log.Held().back().name, "start_doll_" + std::to_string(i));
     }
-    Home()->SendEventStartCreateDollToFireBase();  // the twelfth start
+    Home()->SendEventStartCreateDollToAnalytics();  // the twelfth start
     EXPECT_EQ(count(), before + 11);
     EXPECT_EQ(Db().GetAmountStartCreateDoll(), 11);
 }

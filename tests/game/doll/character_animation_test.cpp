@@ -46,7 +46,7 @@ class CharacterAnimationPlay : public ::testing::Test {
         ASSERT_TRUE(data);
         anim.SetData(data.get());
         anim.GetAnimationState().onComplete.Add(
-            [this](const eng::TrackEntry& e) { doll.OnSpineAnimationComplete(&anim, e); });
+            [this](const eng::TrackEntry& e) { doll.OnSkeletonAnimationComplete(&anim, e); });
     }
     std::string Playing() { return anim.GetAnimationState().GetCurrent(0)->AnimationName(); }
     bool Looping() { return anim.GetAnimationState().GetCurrent(0)->loop; }

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/skeleton/skeleton_data.h"
-#include "game/doll/skeleton_mecanim_controller.h"
+#include "game/doll/skeleton_state_controller.h"
 
 using namespace pellavine;
 
@@ -88,7 +88,7 @@ TEST_F(UiCharacterTest, BrushStatesOnlyWhenActiveAndSkinsByIdWaitingForTheSkelet
     auto* anim = obj->AddComponent<eng::SkeletonAnimation>();
     auto* animator = obj->AddComponent<SkeletonAnimator>();
     animator->states = {{"Paint", {"paint", true, 0}}, {"Stop", {"idle", false, 0}}};
-    auto* brush = obj->AddComponent<SkeletonMecanimController>();
+    auto* brush = obj->AddComponent<SkeletonStateController>();
     Frame();
     brush->SetNormalColorSkin(2);  // not built yet: waits
     Frame();

@@ -5,7 +5,7 @@
 #include "game/screens/shell_fixture.h"
 #include "game/data/data_base_manager.h"
 #include "game/data/date.h"
-#include "game/services/ad_mob_banner.h"
+#include "game/services/ad_banner.h"
 
 using namespace pellavine;
 
@@ -25,7 +25,7 @@ class UIManagerSpawnTest : public ShellTest {
         Register(UIKind::InsideRoom, "Rooms/InsideRoom2");
         Frame();
     }
-    int Banner() { return QuenfoldSDK::AdMobBanner::Instance()->reloadRequests; }
+    int Banner() { return QuenfoldSDK::AdBanner::Instance()->reloadRequests; }
 };
 
 }  // namespace
@@ -183,7 +183,7 @@ TEST_F(UIManagerSpawnTest, DailyBonusIsMarkedForTodayAndMrecPopupsAskForTheNorma
     Frame();
     EXPECT_TRUE(db->GetShowedDailyBosnus(Date::TodayUtc()));
 
-    auto* banner = QuenfoldSDK::AdMobBanner::Instance();
+    auto* banner = QuenfoldSDK::AdBanner::Instance();
     const int normal = banner->normalReloadRequests, collapsible = banner->reloadRequests;
     shell.ui->SpawnSettingsPopup();  // "show_mrec_admob" off by default: the usual banner
     Frame();
@@ -198,7 +198,7 @@ TEST_F(UIManagerSpawnTest, DailyBonusIsMarkedForTodayAndMrecPopupsAskForTheNorma
 
 // Kinds of later issues are not registered yet: their spawns must fail without harm.
 TEST_F(ShellTest, AKindThatIsNotRegisteredFailsItsSpawnQuietly) {
-    auto* banner = QuenfoldSDK::AdMobBanner::Instance();
+    auto* banner = QuenfoldSDK::AdBanner::Instance();
     const int before = banner->reloadRequests;
     shell.ui->SpawnLeaderBoardPopup();  // the completion still runs: banner refreshed
     Frame();

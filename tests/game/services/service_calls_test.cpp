@@ -45,9 +45,9 @@ TEST_F(ServiceCallsTest, EventsAreHeldInOrderThenWrittenInThatOrder) {
     LogCapture logs;
     SDKManager::AddTrackingEvent("start_doll_1");
     Frame();
-    SDKManager::PushAFEvent("completed_level_1");
+    SDKManager::PushAttributionEvent("completed_level_1");
     SDKManager::AddTrackingEvent("finish_head");
-    SDKManager::PushAFEvent("af_custom", {{"k", "v"}});
+    SDKManager::PushAttributionEvent("af_custom", {{"k", "v"}});
     EXPECT_EQ(logs.Count(eng::LogLevel::Info, "====> Quenfold SDK: af_sendEvent completed_level_1"),
               1);
     EXPECT_EQ(logs.Count(eng::LogLevel::Info, "af_sendEvent af_custom"), 0);
@@ -122,7 +122,7 @@ TEST_F(ServiceCallsTest, TheMrecWaitsForTheAdSdkOnlyWhenMrecAdsAreOn) {
     EXPECT_TRUE(m->MrecWaiting());
 
     LogCapture logs;
-    m->AdmobIsReady = true;
+    m->SecondAdNetworkIsReady = true;
     Frames(2);
     EXPECT_FALSE(m->MrecWaiting());
     EXPECT_EQ(logs.Count(eng::LogLevel::Info, "_________________Load Center MREC"), 1);

@@ -1,30 +1,30 @@
-#include "game/doll/skeleton_mecanim_controller.h"
+#include "game/doll/skeleton_state_controller.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
 namespace pellavine {
 
-void SkeletonMecanimController::Awake() {
+void SkeletonStateController::Awake() {
     if (!myAnim) myAnim = GetComponent<SkeletonAnimator>();
-    if (!mecanim) mecanim = GetComponent<eng::SkeletonAnimation>();
+    if (!stateAnimation) stateAnimation = GetComponent<eng::SkeletonAnimation>();
 }
 
-void SkeletonMecanimController::PaintAnim() {
+void SkeletonStateController::PaintAnim() {
     if (!Owner() || !Owner()->ActiveInHierarchy()) return;
     if (auto* a = myAnim.Get()) a->Play("Paint");
 }
 
-void SkeletonMecanimController::StopAnim() {
+void SkeletonStateController::StopAnim() {
     if (!Owner() || !Owner()->ActiveInHierarchy()) return;
     if (auto* a = myAnim.Get()) a->Play("Stop");
 }
 
-bool SkeletonMecanimController::ApplySkin(const std::string& name) {
-    eng::SkeletonAnimation* m = mecanim.Get();
+bool SkeletonStateController::ApplySkin(const std::string& name) {
+    eng::SkeletonAnimation* m = stateAnimation.Get();
     if (!m || !m->Valid()) return false;
     if (!m->GetSkeleton().SetSkin(name)) {
-        eng::log::Warn("SkeletonMecanimController: no skin \"" + name + "\"");
+        eng::log::Warn("SkeletonStateController: no skin \"" + name + "\"");
         return true;  // built, but nothing to wait for
     }
     m->GetSkeleton().SetSlotsToSetupPose();
@@ -32,32 +32,32 @@ bool SkeletonMecanimController::ApplySkin(const std::string& name) {
     return true;
 }
 
-eng::Routine SkeletonMecanimController::SetSkinWhenBuilt(std::string name) {
+eng::Routine SkeletonStateController::SetSkinWhenBuilt(std::string name) {
     co_await eng::WaitUntil{[this] {
-        eng::SkeletonAnimation* m = mecanim.Get();
+        eng::SkeletonAnimation* m = stateAnimation.Get();
         return !m || m->Valid();
     }};
     _waiting = {};
     ApplySkin(name);
 }
 
-void SkeletonMecanimController::SetNormalColorSkin(int id) {
+void SkeletonStateController::SetNormalColorSkin(int id) {
     const std::string name = "Normal_" + std::to_string(id);
     if (_waiting) {
         StopRoutine(_waiting);
         _waiting = {};
     }
     if (ApplySkin(name)) return;
-    if (mecanim && IsActiveAndEnabled()) _waiting = StartRoutine(SetSkinWhenBuilt(name));
+    if (stateAnimation && IsActiveAndEnabled()) _waiting = StartRoutine(SetSkinWhenBuilt(name));
 }
 
 // A skin set now wins over a normal skin still waiting for the skeleton.
-void SkeletonMecanimController::SetGlowColorSkin(int id) {
+void SkeletonStateController::SetGlowColorSkin(int id) {
     if (_waiting) StopRoutine(_waiting), _waiting = {};
     ApplySkin("Glow_" + std::to_string(id));
 }
 
-void SkeletonMecanimController::SetDefaultStencilBrushSkin() {
+void SkeletonStateController::SetDefaultStencilBrushSkin() {
     if (_waiting) StopRoutine(_waiting), _waiting = {};
     ApplySkin("default");
 }

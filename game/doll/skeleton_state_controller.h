@@ -10,10 +10,10 @@
 
 namespace pellavine {
 
-class SkeletonMecanimController : public eng::Component {
+class SkeletonStateController : public eng::Component {
   public:
     eng::Ref<SkeletonAnimator> myAnim;         // scene value; the one on this object if unset
-    eng::Ref<eng::SkeletonAnimation> mecanim;  // scene value; the one on this object if unset
+    eng::Ref<eng::SkeletonAnimation> stateAnimation;  // scene value; the one on this object if unset
 
     void Awake() override;
 

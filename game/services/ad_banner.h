@@ -3,12 +3,12 @@
 // to the ad SDK, which starts with the services layer; before that a refresh has nothing to
 // load and is only counted (the counts let tests and the ad work see who asked when).
 //
-//   QuenfoldSDK::AdMobBanner::Instance()->ReloadBanner();
+//   QuenfoldSDK::AdBanner::Instance()->ReloadBanner();
 #include "game/core/singleton.h"
 
 namespace QuenfoldSDK {
 
-class AdMobBanner : public pellavine::QF_Singleton<AdMobBanner> {
+class AdBanner : public pellavine::QF_Singleton<AdBanner> {
   public:
     void Awake() override;  // survives scene loads
 

@@ -1,4 +1,4 @@
-#include "game/services/ad_mob_banner.h"
+#include "game/services/ad_banner.h"
 
 #include "engine/core/scene_object.h"
 
@@ -6,15 +6,15 @@ namespace QuenfoldSDK {
 
 using namespace pellavine;
 
-void AdMobBanner::Awake() {
+void AdBanner::Awake() {
     if (eng::SceneObject* o = Owner()) o->dontDestroyOnLoad = true;
 }
 
-void AdMobBanner::ReloadBanner() {
+void AdBanner::ReloadBanner() {
     ++reloadRequests;
 }
 
-void AdMobBanner::ReloadNormalBanner() {
+void AdBanner::ReloadNormalBanner() {
     ++normalReloadRequests;
 }
 
