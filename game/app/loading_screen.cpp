@@ -39,8 +39,8 @@ void LoadingScreen::Show() {
     if (ui) ui->isFirstLoading = true;
     if (stage) stage->HidePlayer();
     countTimeShow = 0;
-    _hideStarted = false;
-    _shownProgress = 0;
+    hideStarted_ = false;
+    shownProgress_ = 0;
     if (Owner()) Owner()->SetActive(true);
     if (eng::SceneObject* f = front.Get()) f->SetActive(true);
 
@@ -86,39 +86,39 @@ void LoadingScreen::Update() {
     }
     if (eng::Image* fill = progressFill.Get(); fill && fill->Owner()) {
         // Eases towards the target so the bar glides rather than jumps.
-        _shownProgress += (Progress() - _shownProgress) * 0.12f;
+        shownProgress_ += (Progress() - shownProgress_) * 0.12f;
         fill->Owner()->transform.sizeDelta.x =
-            kBarHeight + (kBarWidth - kBarHeight) * _shownProgress;
+            kBarHeight + (kBarWidth - kBarHeight) * shownProgress_;
     }
 }
 
 float LoadingScreen::Progress() const {
-    if (_hideStarted) return 1;
+    if (hideStarted_) return 1;
     return 0.9f * (1 - std::exp(-countTimeShow / 3.0f));
 }
 
 void LoadingScreen::EndFirstLoading(bool waitMinTime) {
-    if (!IsShowing() || _hideStarted) return;
+    if (!IsShowing() || hideStarted_) return;
     if (waitMinTime) {
-        if (!_waitMin) _waitMin = StartRoutine(WaitMinTimeThenHide());
+        if (!waitMin_) waitMin_ = StartRoutine(WaitMinTimeThenHide());
         return;
     }
-    StopRoutine(_waitMin);
-    _waitMin = {};
+    StopRoutine(waitMin_);
+    waitMin_ = {};
     countTimeHide = 0;
     DelayToHide();
 }
 
 eng::Routine LoadingScreen::WaitMinTimeThenHide() {
     co_await eng::WaitUntil{[this] { return countTimeShow >= MINIMUM_LOAD_TIME; }};
-    _waitMin = {};
+    waitMin_ = {};
     countTimeHide = 0;
     DelayToHide();
 }
 
 void LoadingScreen::DelayToHide() {
-    if (_hideStarted) return;
-    _hideStarted = true;
+    if (hideStarted_) return;
+    hideStarted_ = true;
     UIManager* ui = UIManager::Instance();
     if (!ui) {
         eng::log::Warn("Loading: no screen manager; the loading screen stays");

@@ -49,7 +49,7 @@ class LoadingScreen : public eng::Component, public FirstLoading {
     // is hurried by a call that does not wait.
     void EndFirstLoading(bool waitMinTime) override;
     void DelayToHide();
-    bool IsEnding() const { return _hideStarted; }
+    bool IsEnding() const { return hideStarted_; }
     // How full the bar is: up to 0.9 while counting, 1 once the end has begun.
     float Progress() const;
 
@@ -60,9 +60,9 @@ class LoadingScreen : public eng::Component, public FirstLoading {
     eng::Routine DressDollNextFrame(std::string outfit);
     void CoveredStep();
 
-    bool _hideStarted = false;
-    eng::RoutineHandle _waitMin;
-    float _shownProgress = 0;
+    bool hideStarted_ = false;
+    eng::RoutineHandle waitMin_;
+    float shownProgress_ = 0;
 };
 
 // Builds the loading screen's two roots in the main scene (hidden) and returns the screen.

@@ -10,13 +10,13 @@ namespace pellavine {
 void LoadingText::OnEnable() {
     if (!loadingTxt.Get() && Owner()) loadingTxt = Owner()->GetComponent<eng::Text>();
     SetCaption(0);
-    StopRoutine(_running);
-    _running = StartRoutine(Animate());
+    StopRoutine(running_);
+    running_ = StartRoutine(Animate());
 }
 
 void LoadingText::OnDisable() {
-    StopRoutine(_running);
-    _running = {};
+    StopRoutine(running_);
+    running_ = {};
 }
 
 eng::Routine LoadingText::Animate() {

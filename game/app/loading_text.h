@@ -27,7 +27,7 @@ class LoadingText : public eng::Component {
   private:
     eng::Routine Animate();
     void SetCaption(int dots);
-    eng::RoutineHandle _running;
+    eng::RoutineHandle running_;
 };
 
 }  // namespace pellavine

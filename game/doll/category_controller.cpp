@@ -76,8 +76,8 @@ void CategoryController::SetCategoryData(std::vector<pellavine::CategoryData> kn
 
 void CategoryController::Replace(std::vector<pellavine::CategoryData> next) {
     // Keep the old list alive (its items may be held by a screen); drop the oldest beyond the cap.
-    _retired.push_back(std::move(_categoryData));
-    while (_retired.size() > kRetiredCatalogs) _retired.pop_front();
+    retired_.push_back(std::move(_categoryData));
+    while (retired_.size() > kRetiredCatalogs) retired_.pop_front();
     _categoryData = std::move(next);
 }
 

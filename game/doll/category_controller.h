@@ -75,7 +75,7 @@ class CategoryController : public eng::Component {
 
     std::string _dataDefault;
     std::vector<pellavine::CategoryData> _categoryData;
-    std::deque<std::vector<pellavine::CategoryData>> _retired;  // older catalogs, newest last
+    std::deque<std::vector<pellavine::CategoryData>> retired_;  // older catalogs, newest last
 };
 
 // The shipped default catalog text from the data folder; empty (and an error line) when missing.

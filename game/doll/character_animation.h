@@ -5,10 +5,10 @@
 // completion event to it.
 //
 // Usage:
-//   CharacterAnimation _animation;                     // tracks =
-//   CharacterAnimation::DefaultTracks() _animation.ChangeAnimation(_skeletonAnimation, 0, false,
+//   CharacterAnimation animation_;                     // tracks =
+//   CharacterAnimation::DefaultTracks() animation_.ChangeAnimation(_skeletonAnimation, 0, false,
 //   false);   // idle, looping state.onComplete.Add([this](const eng::TrackEntry& e) {
-//       _animation.OnSkeletonAnimationComplete(_skeletonAnimation, e); });
+//       animation_.OnSkeletonAnimationComplete(_skeletonAnimation, e); });
 #include <string>
 #include <vector>
 

@@ -119,10 +119,10 @@ void CharacterController::Start() {
 
 void CharacterController::OnDestroy() {
     eng::SkeletonAnimation* anim = _skeletonAnimation.Get();
-    if (anim && anim->Valid() && anim->StatePtr() == _animationState && _completionToken)
-        _animationState->onComplete.Remove(_completionToken);
+    if (anim && anim->Valid() && anim->StatePtr() == _animationState && completionToken_)
+        _animationState->onComplete.Remove(completionToken_);
     _animationState = nullptr;
-    _completionToken = 0;
+    completionToken_ = 0;
 }
 
 eng::SkeletonAnimation* CharacterController::SkeletonRenderer() {
@@ -136,16 +136,16 @@ void CharacterController::SubscribeCompletion() {
     // A new state (new skeleton data) drops the old handlers with it.
     _animationState = anim->StatePtr();
     eng::Ref<CharacterController> self(this);
-    _completionToken = _animationState->onComplete.Add([self](const eng::TrackEntry& entry) {
+    completionToken_ = _animationState->onComplete.Add([self](const eng::TrackEntry& entry) {
         if (CharacterController* c = self.Get())
-            c->_animation.OnSkeletonAnimationComplete(c->SkeletonRenderer(), entry);
+            c->animation_.OnSkeletonAnimationComplete(c->SkeletonRenderer(), entry);
     });
 }
 
 void CharacterController::ChangeAnimation(int index, bool backToIdle, bool isLoop) {
     Guarded("CharacterController.ChangeAnimation", [&] {
         SubscribeCompletion();
-        _animation.ChangeAnimation(SkeletonRenderer(), index, backToIdle, isLoop);
+        animation_.ChangeAnimation(SkeletonRenderer(), index, backToIdle, isLoop);
     });
 }
 
@@ -453,7 +453,7 @@ void CharacterController::RandomAllItemProcess() {
     Guarded("CharacterController.RandomAllItem", [&] {
         std::vector<std::string> list(kRandomOutfitSlots, kDefault);
         auto draw = [&](size_t count) {
-            return std::uniform_int_distribution<size_t>(0, count - 1)(_random);
+            return std::uniform_int_distribution<size_t>(0, count - 1)(random_);
         };
         for (const CategoryData& cat : CategoryController::CategoryData()) {
             std::optional<int> number = CategoryNumberOf(cat.categoryName);
@@ -488,7 +488,7 @@ void CharacterController::RandomAllItemProcess() {
                 list[n - 1] = first.GetSkinName();
             }
         }
-        int r = std::uniform_int_distribution<int>(0, 99)(_random);
+        int r = std::uniform_int_distribution<int>(0, 99)(random_);
         list[HAIR_COLOR - 1] = kDefault;
         list[DRESS - 1] = kDefault;
         if (r >= 50)

@@ -111,14 +111,14 @@ class CharacterController : public eng::Component {
     eng::Routine ChangeColorItemProgress(std::string slotName, eng::Color color);
     void ChangeAttachmentColor(const eng::Attachment* attachment, eng::Color color);
 
-    // --- animation (Part of the doll's animation set; forwarded to _animation) ---
+    // --- animation (Part of the doll's animation set; forwarded to animation_) ---
     void ChangeAnimation(int index, bool backToIdle, bool isLoop);
-    CharacterAnimation _animation;
+    CharacterAnimation animation_;
 
     // The skeleton renderer on this object (found on first use); nullptr when there is none.
     eng::SkeletonAnimation* SkeletonRenderer();
     // Draws of the random outfit come from here; tests may seed it.
-    std::mt19937& Random() { return _random; }
+    std::mt19937& Random() { return random_; }
 
   private:
     void SetSlot(int slot, std::string value);
@@ -131,9 +131,9 @@ class CharacterController : public eng::Component {
 
     eng::Ref<eng::SkeletonAnimation> _skeletonAnimation;
     eng::AnimationState* _animationState = nullptr;  // the state we subscribed to
-    eng::EventToken _completionToken = 0;
+    eng::EventToken completionToken_ = 0;
     eng::Skin* _combinedSkin = nullptr;
-    std::mt19937 _random{std::random_device{}()};
+    std::mt19937 random_{std::random_device{}()};
 };
 
 // Splits an outfit string at ","; empty entries are kept.

@@ -34,8 +34,8 @@ void CharacterEffect::OnDisable() {
         _listCorountineEffect[i] = {};
         if (auto* o = At(_effects, static_cast<int>(i))) o->SetActive(false);
     }
-    _fireStart = {};
-    _bgStart = {};
+    fireStart_ = {};
+    bgStart_ = {};
 }
 
 void CharacterEffect::PlayEffect(EFFECT_CHARACTER effectType) {
@@ -92,7 +92,7 @@ void CharacterEffect::PlayPath(int value) {
     if (!effect || !carrier || effect->ChildCount() == 0) return;
     // A new trip replaces the carrier's current one: back to the first point.
     eng::Tweens().KillTweensOf(carrier);
-    eng::RoutineHandle& pending = value == 9 ? _bgStart : _fireStart;
+    eng::RoutineHandle& pending = value == 9 ? bgStart_ : fireStart_;
     if (pending) StopRoutine(pending);
     carrier->SetActive(false);
     carrier->SetWorldPosition(effect->Child(0)->WorldPosition());
@@ -103,7 +103,7 @@ void CharacterEffect::PlayPath(int value) {
 
 eng::Routine CharacterEffect::StartCarrier(int value, eng::Ref<eng::SceneObject> carrierRef) {
     co_await eng::NextFrame();
-    (value == 9 ? _bgStart : _fireStart) = {};
+    (value == 9 ? bgStart_ : fireStart_) = {};
     eng::SceneObject* carrier = carrierRef.Get();
     if (!carrier) co_return;
     carrier->SetActive(true);

@@ -46,7 +46,7 @@ class CharacterEffect : public eng::Component {
     eng::Routine StartCarrier(int value, eng::Ref<eng::SceneObject> carrier);
 
     std::vector<eng::RoutineHandle> _listCorountineEffect;  // pending hide per effect value
-    eng::RoutineHandle _fireStart, _bgStart;                // the one-frame wait of each carrier
+    eng::RoutineHandle fireStart_, bgStart_;                // the one-frame wait of each carrier
 };
 
 }  // namespace pellavine

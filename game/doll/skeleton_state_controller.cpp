@@ -37,28 +37,28 @@ eng::Routine SkeletonStateController::SetSkinWhenBuilt(std::string name) {
         eng::SkeletonAnimation* m = stateAnimation.Get();
         return !m || m->Valid();
     }};
-    _waiting = {};
+    waiting_ = {};
     ApplySkin(name);
 }
 
 void SkeletonStateController::SetNormalColorSkin(int id) {
     const std::string name = "Normal_" + std::to_string(id);
-    if (_waiting) {
-        StopRoutine(_waiting);
-        _waiting = {};
+    if (waiting_) {
+        StopRoutine(waiting_);
+        waiting_ = {};
     }
     if (ApplySkin(name)) return;
-    if (stateAnimation && IsActiveAndEnabled()) _waiting = StartRoutine(SetSkinWhenBuilt(name));
+    if (stateAnimation && IsActiveAndEnabled()) waiting_ = StartRoutine(SetSkinWhenBuilt(name));
 }
 
 // A skin set now wins over a normal skin still waiting for the skeleton.
 void SkeletonStateController::SetGlowColorSkin(int id) {
-    if (_waiting) StopRoutine(_waiting), _waiting = {};
+    if (waiting_) StopRoutine(waiting_), waiting_ = {};
     ApplySkin("Glow_" + std::to_string(id));
 }
 
 void SkeletonStateController::SetDefaultStencilBrushSkin() {
-    if (_waiting) StopRoutine(_waiting), _waiting = {};
+    if (waiting_) StopRoutine(waiting_), waiting_ = {};
     ApplySkin("default");
 }
 

@@ -27,7 +27,7 @@ class SkeletonStateController : public eng::Component {
   private:
     bool ApplySkin(const std::string& name);
     eng::Routine SetSkinWhenBuilt(std::string name);
-    eng::RoutineHandle _waiting;
+    eng::RoutineHandle waiting_;
 };
 
 }  // namespace pellavine

@@ -5,16 +5,16 @@
 namespace pellavine {
 
 void UIGuideController::Awake() {
-    _cancelToken = cancelEvent.Add([this] { Cancel(); });
+    cancelToken_ = cancelEvent.Add([this] { Cancel(); });
 }
 
 void UIGuideController::OnDestroy() {
-    cancelEvent.Remove(_cancelToken);
+    cancelEvent.Remove(cancelToken_);
     StopTweens();
 }
 
 bool UIGuideController::IsShowing() const {
-    return Owner() && Owner()->ActiveSelf() && !_cancelled;
+    return Owner() && Owner()->ActiveSelf() && !cancelled_;
 }
 
 void UIGuideController::StopTweens() {
@@ -28,7 +28,7 @@ void UIGuideController::StartGuiding(eng::SceneObject* target, eng::Vec2 start, 
                                      float angle, float strokeSeconds, bool isShowDark) {
     eng::SceneObject* guide = Owner();
     if (!guide) return;
-    _cancelled = false;
+    cancelled_ = false;
     guide->SetAsLastSibling();
     eng::SceneObject* hand = handRect.Get();
     if (target && target != guide) {
@@ -92,7 +92,7 @@ void UIGuideController::MoveFromEndPos() {
 void UIGuideController::Cancel() {
     eng::SceneObject* guide = Owner();
     if (!guide) return;
-    _cancelled = true;
+    cancelled_ = true;
     StopTweens();
     if (auto* h = handRect.Get()) h->SetActive(false);
     eng::Ref<eng::SceneObject> guideRef(guide);

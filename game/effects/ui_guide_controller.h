@@ -40,8 +40,8 @@ class UIGuideController : public eng::Component {
 
   private:
     void StopTweens();
-    eng::EventToken _cancelToken = 0;
-    bool _cancelled = false;
+    eng::EventToken cancelToken_ = 0;
+    bool cancelled_ = false;
 };
 
 }  // namespace pellavine

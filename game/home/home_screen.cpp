@@ -55,7 +55,7 @@ bool Available(UIKind kind) {
 void HomeScreen::Wire(eng::Button* b, void (HomeScreen::*handler)()) {
     if (!b) return;  // a button the screen does not have
     const eng::EventToken t = b->onClick.Add([this, handler] { (this->*handler)(); });
-    _wired.push_back({b, t});
+    wired_.push_back({b, t});
 }
 
 void HomeScreen::Awake() {
@@ -64,8 +64,8 @@ void HomeScreen::Awake() {
 
 void HomeScreen::WireButtons() {
     // Fields are filled after the component is added: wire once they are there.
-    if (_wiredOnce || !battleBtn) return;
-    _wiredOnce = true;
+    if (wiredOnce_ || !battleBtn) return;
+    wiredOnce_ = true;
     Wire(leaderboardBtn.Get(), &HomeScreen::OnClickLeaderboardBtn);
     Wire(characterBtn.Get(), &HomeScreen::OnClickCharacterBtn);
     Wire(battleBtn.Get(), &HomeScreen::OnClickBattleBtn);
@@ -79,9 +79,9 @@ void HomeScreen::WireButtons() {
 }
 
 void HomeScreen::OnDestroy() {
-    for (Wiring& w : _wired)
+    for (Wiring& w : wired_)
         if (eng::Button* b = w.button.Get()) b->onClick.Remove(w.token);
-    _wired.clear();
+    wired_.clear();
 }
 
 // --- show ---
@@ -214,8 +214,8 @@ void HomeScreen::RunEntryAnimation() {
     move(ObjectOf(avatarBtn.Get()), {787, -117}, {268, 310},
          tut == 0 ? when(&HomeScreen::StartGuidingAvatarBtn) : std::function<void()>{});
 
-    StopRoutine(_pulse);
-    _pulse = StartRoutine(Pulse());
+    StopRoutine(pulse_);
+    pulse_ = StartRoutine(Pulse());
 }
 
 eng::Routine HomeScreen::Pulse() {

@@ -74,7 +74,7 @@ class HomeScreen : public eng::Component {
     void StartGuidingFurnitureBtn();
     void SendEventStartCreateDollToAnalytics();
 
-    bool IsPulsing() const { return static_cast<bool>(_pulse); }
+    bool IsPulsing() const { return static_cast<bool>(pulse_); }
 
   private:
     void CoveredStep();
@@ -88,9 +88,9 @@ class HomeScreen : public eng::Component {
         eng::Ref<eng::Button> button;
         eng::EventToken token = 0;
     };
-    std::vector<Wiring> _wired;
-    eng::RoutineHandle _pulse;
-    bool _wiredOnce = false;
+    std::vector<Wiring> wired_;
+    eng::RoutineHandle pulse_;
+    bool wiredOnce_ = false;
 };
 
 // The screen's objects, under `parent` (the screen layer); the root is returned inactive.

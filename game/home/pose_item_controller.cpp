@@ -13,13 +13,13 @@ void PoseItemController::Awake() {
 
 void PoseItemController::Wire() {
     // Fields are filled after the component is added: wire once the button is there.
-    if (_clickToken) return;
-    if (eng::Button* b = myBtn.Get()) _clickToken = b->onClick.Add([this] { OnClickMyBtn(); });
+    if (clickToken_) return;
+    if (eng::Button* b = myBtn.Get()) clickToken_ = b->onClick.Add([this] { OnClickMyBtn(); });
 }
 
 void PoseItemController::OnDestroy() {
-    if (eng::Button* b = myBtn.Get(); b && _clickToken) b->onClick.Remove(_clickToken);
-    _clickToken = 0;
+    if (eng::Button* b = myBtn.Get(); b && clickToken_) b->onClick.Remove(clickToken_);
+    clickToken_ = 0;
 }
 
 void PoseItemController::Init(int32_t _id) {

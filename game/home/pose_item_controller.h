@@ -36,7 +36,7 @@ class PoseItemController : public eng::Component {
     void Wire();
     void Play();  // the doll plays this pose once
     void Unlock();
-    eng::EventToken _clickToken = 0;
+    eng::EventToken clickToken_ = 0;
 };
 
 }  // namespace pellavine

@@ -27,8 +27,8 @@ void PoseTab::SetHeight(float h) {
 }
 
 void PoseTab::Hide() {
-    eng::Tweens().Kill(_anim);
-    _anim = {};
+    eng::Tweens().Kill(anim_);
+    anim_ = {};
     SetHeight(0);
     if (eng::SceneObject* r = myRect.Get()) r->SetActive(false);
 }
@@ -38,11 +38,11 @@ void PoseTab::ScaleUp() {
     if (!r) return;
     for (size_t i = 0; i < items.size(); ++i)
         if (PoseItemController* item = items[i].Get()) item->Init(static_cast<int32_t>(i + 1));
-    eng::Tweens().Kill(_anim);
+    eng::Tweens().Kill(anim_);
     SetHeight(0);
     r->SetActive(true);
     eng::Ref<PoseTab> self = this;
-    _anim = eng::Tweens().Virtual(this, 0, maxHei, duration, [self](float v) {
+    anim_ = eng::Tweens().Virtual(this, 0, maxHei, duration, [self](float v) {
         if (PoseTab* t = self.Get()) t->SetHeight(v);
     });
 }
@@ -50,11 +50,11 @@ void PoseTab::ScaleUp() {
 void PoseTab::ScaleDown() {
     eng::SceneObject* r = myRect.Get();
     if (!r) return;
-    eng::Tweens().Kill(_anim);
+    eng::Tweens().Kill(anim_);
     const float h = std::max(0.0f, Height());
     const float time = maxHei > 0 ? h / maxHei * duration : 0;
     eng::Ref<PoseTab> self = this;
-    _anim = eng::Tweens()
+    anim_ = eng::Tweens()
                 .Virtual(this, h, 0, time,
                          [self](float v) {
                              if (PoseTab* t = self.Get()) t->SetHeight(v);

@@ -37,7 +37,7 @@ class PoseTab : public eng::Component {
 
   private:
     void SetHeight(float h);
-    eng::TweenHandle _anim;
+    eng::TweenHandle anim_;
 };
 
 }  // namespace pellavine

@@ -91,8 +91,8 @@ void Stage::ShowPlayer(bool isHome) {
 void Stage::HidePlayer() {
     if (eng::SceneObject* doll = PlayerObject()) {
         if (eng::TweenSystem* tw = TweenService()) {
-            tw->Kill(_playerMove);
-            tw->Kill(_playerScale);
+            tw->Kill(playerMove_);
+            tw->Kill(playerScale_);
         }
         PlacePlayerAt(*doll, {kParkedX, 0, 0});  // parked, still active
     }
@@ -106,8 +106,8 @@ eng::SceneObject* Stage::BeginPlacement(const char* layer, bool isHome) {
     SetLayerDeep(*doll, layer);
     ShowPlayer(isHome);
     if (eng::TweenSystem* tw = TweenService()) {
-        tw->Kill(_playerMove);
-        tw->Kill(_playerScale);
+        tw->Kill(playerMove_);
+        tw->Kill(playerScale_);
     }
     return doll;
 }
@@ -120,7 +120,7 @@ void Stage::ScalePlayerTo(float scale) {
         doll->transform.localScale = {scale, scale, scale};
         return;
     }
-    _playerScale = tw->Scale(doll, scale, playerDuration);
+    playerScale_ = tw->Scale(doll, scale, playerDuration);
 }
 
 void Stage::MovePlayerTo(eng::Vec3 position) {
@@ -131,7 +131,7 @@ void Stage::MovePlayerTo(eng::Vec3 position) {
         PlacePlayerAt(*doll, position);
         return;
     }
-    _playerMove = tw->LocalMove(doll, position, playerDuration);
+    playerMove_ = tw->LocalMove(doll, position, playerDuration);
 }
 
 void Stage::SetPlayerPosInFirstLoading() {
@@ -566,7 +566,7 @@ void Stage::ShuffleItemAtHome() {
         return;
     }
     std::uniform_int_distribution<size_t> pick(0, lines.size() - 1);
-    doll->QuickSetItem(lines[pick(_stageRandom)]);
+    doll->QuickSetItem(lines[pick(stageRandom_)]);
 }
 
 }  // namespace pellavine

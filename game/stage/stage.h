@@ -163,7 +163,7 @@ class Stage : public QSingleton<Stage> {
 
     // The lines of `defaultItems` that hold an outfit (line feeds, "\r" and blanks dropped).
     std::vector<std::string> DefaultItemLines() const;
-    std::mt19937& StageRandom() { return _stageRandom; }
+    std::mt19937& StageRandom() { return stageRandom_; }
 
   private:
     eng::SceneObject* PlayerObject() const;
@@ -175,8 +175,8 @@ class Stage : public QSingleton<Stage> {
     eng::Routine NotificationRoutine(std::string value, float duration);
     void StopNotification();
 
-    eng::TweenHandle _playerMove, _playerScale;
-    std::mt19937 _stageRandom{std::random_device{}()};
+    eng::TweenHandle playerMove_, playerScale_;
+    std::mt19937 stageRandom_{std::random_device{}()};
 };
 
 }  // namespace pellavine
