@@ -3,4 +3,6 @@
 
 using namespace pellavine;
 
-int main(int argc, char** argv) { return pellavine::RunLauncher(argc, argv); }
+int main(int argc, char** argv) {
+    return pellavine::RunLauncher(argc, argv);
+}

@@ -2,9 +2,9 @@
 // The player's key-value preference store: text keys to 32-bit integers or to text.
 //
 //   auto store = plat::PreferenceStore::Open(plat::WritableDir() +
-//   plat::PreferenceStore::kFileName); store->SetInt("PLAYER_MONEY", 500);          // in the file
-//   when it returns int money = store->GetInt("PLAYER_MONEY", 0);  // absent keys give the caller's
-//   default
+//                                            plat::PreferenceStore::kFileName);
+//   store->SetInt("PLAYER_MONEY", 500);              // in the file when it returns
+//   int money = store->GetInt("PLAYER_MONEY", 0);    // absent keys give the caller's default
 //
 // The file (SQLite, WAL) is the truth; reads come from an in-memory mirror of it that every
 // write keeps in step. A write that cannot reach the file (read-only or full disk) is logged,

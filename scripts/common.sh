@@ -8,6 +8,7 @@ PV_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format
   fonts-quicksand fonts-dejavu-core
 )
 
@@ -36,5 +37,18 @@ pv_build() {
     cmake --build "$dir" -j "$jobs" --target "$PV_TARGET"
   else
     cmake --build "$dir" -j "$jobs"
+  fi
+}
+
+# Fails when a C++ file of the project is not formatted as .clang-format says, listing them.
+pv_check_format() {
+  local bad
+  bad="$(cd "$PV_ROOT" && git ls-files '*.cpp' '*.h' |
+    xargs -r -P "$(nproc 2>/dev/null || echo 2)" -n 20 clang-format --dry-run --Werror 2>&1 |
+    grep -oE '^[^:]+\.(cpp|h):' | sort -u | tr -d ':' || true)"
+  if [ -n "$bad" ]; then
+    echo "Not clang-format clean (fix with: clang-format -i FILE):" >&2
+    echo "$bad" | sed 's/^/  /' >&2
+    return 1
   fi
 }

@@ -18,7 +18,7 @@ class SceneObject;
 class Engine;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
     ~Component() override;
@@ -54,20 +54,22 @@ public:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;          // OnEnable ran and OnDisable has not
+    bool live_ = false;  // OnEnable ran and OnDisable has not
     bool hasRoutines_ = false;
-    bool destroyed_ = false;     // OnDestroy ran
-    int32_t liveIndex_ = -1;     // slot in the engine's list of live components
+    bool destroyed_ = false;  // OnDestroy ran
+    int32_t liveIndex_ = -1;  // slot in the engine's list of live components
 };
 
-#define PV_CLONEABLE(Type) \
-    std::unique_ptr<::eng::Component> Clone() const override { return std::make_unique<Type>(*this); }
+#define PV_CLONEABLE(Type)                                     \
+    std::unique_ptr<::eng::Component> Clone() const override { \
+        return std::make_unique<Type>(*this);                  \
+    }
 
 }  // namespace eng

@@ -29,6 +29,8 @@ Sink SetSink(Sink sink) {
     return old;
 }
 
-void SetStderrLevel(LogLevel level) { StderrLevel() = level; }
+void SetStderrLevel(LogLevel level) {
+    StderrLevel() = level;
+}
 
 }  // namespace eng::log

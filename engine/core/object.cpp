@@ -50,6 +50,8 @@ Object* Object::Lookup(ObjectId id) {
     return s.generation == id.generation ? s.ptr : nullptr;
 }
 
-size_t Object::LiveCount() { return T().live; }
+size_t Object::LiveCount() {
+    return T().live;
+}
 
 }  // namespace eng

@@ -16,7 +16,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&);  // a copy is a new object with a new id
     Object& operator=(const Object&) { return *this; }
@@ -29,17 +29,17 @@ public:
     static Object* Lookup(ObjectId id);
     static size_t LiveCount();
 
-protected:
+  protected:
     bool destroyRequested_ = false;
 
-private:
+  private:
     ObjectId id_;
 };
 
 // A weak handle. Usage: Ref<Image> img = obj->GetComponent<Image>(); if (auto* p = img.Get()) ...
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* p) : id_(p ? static_cast<const Object*>(p)->Id() : ObjectId{}) {}  // NOLINT
     T* Get() const { return id_ ? static_cast<T*>(Object::Lookup(id_)) : nullptr; }
@@ -50,7 +50,7 @@ public:
     void Reset() { id_ = {}; }
     ObjectId Id() const { return id_; }
 
-private:
+  private:
     ObjectId id_;
 };
 

@@ -14,7 +14,7 @@ struct RectTransform {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
-    float z = 0;                  // depth of localPosition (unused by drawing)
+    float z = 0;  // depth of localPosition (unused by drawing)
     Vec3 localScale{1, 1, 1};
     Vec3 localEulerAngles{0, 0, 0};  // degrees; x and y fold the picture (mirror at 180)
 

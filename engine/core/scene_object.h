@@ -15,7 +15,7 @@ namespace eng {
 class Engine;
 
 class SceneObject : public Object {
-public:
+  public:
     explicit SceneObject(std::string name = "GameObject");
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -24,8 +24,8 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
 
-    RectTransform transform;      // public: layout code reads and writes it directly
-    std::string layer = "UI";     // render layer name: "UI", "Character", ...
+    RectTransform transform;         // public: layout code reads and writes it directly
+    std::string layer = "UI";        // render layer name: "UI", "Character", ...
     bool dontDestroyOnLoad = false;  // survives a scene load (roots only)
 
     // --- activity ---
@@ -38,7 +38,9 @@ public:
     SceneObject* Parent() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
     size_t ChildCount() const { return children_.size(); }
-    SceneObject* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    SceneObject* Child(size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     SceneObject* CreateChild(std::string name);
     // Attaches a detached tree as the last child (or at index); returns it.
     SceneObject* AddChild(std::unique_ptr<SceneObject> child, int index = -1);
@@ -47,8 +49,8 @@ public:
     std::unique_ptr<SceneObject> Detach();
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }   // drawn first: at the back
-    void SetAsLastSibling() { SetSiblingIndex(-1); }   // drawn last: at the front
+    void SetAsFirstSibling() { SetSiblingIndex(0); }  // drawn first: at the back
+    void SetAsLastSibling() { SetSiblingIndex(-1); }  // drawn last: at the front
     // Finds by relative path "A/B/C" (names of children, one level each); nullptr if none.
     SceneObject* Find(std::string_view path) const;
     // Finds the first descendant with this name, depth first.
@@ -106,17 +108,17 @@ public:
     std::unique_ptr<SceneObject> Clone() const;
 
     // --- geometry ---
-    Vec2 ParentSize() const;           // size of the parent's rect (0,0 for a root)
-    Rect LocalRect() const;            // own rect relative to own pivot
-    Mat2D LocalMatrix() const;         // local → parent space
-    Mat2D WorldMatrix() const;         // local → root space (logical pixels or world units)
-    Vec2 WorldPosition() const;        // pivot in root space
+    Vec2 ParentSize() const;     // size of the parent's rect (0,0 for a root)
+    Rect LocalRect() const;      // own rect relative to own pivot
+    Mat2D LocalMatrix() const;   // local → parent space
+    Mat2D WorldMatrix() const;   // local → root space (logical pixels or world units)
+    Vec2 WorldPosition() const;  // pivot in root space
     void SetWorldPosition(Vec2 p);
-    Vec2 LocalPosition() const;        // pivot in parent space
+    Vec2 LocalPosition() const;  // pivot in parent space
     void SetLocalPosition(Vec2 p);
     Vec2 RectSize() const { return LocalRect().Size(); }
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     void PropagateActivation(bool nowActive);

@@ -17,7 +17,7 @@ using EventToken = uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     EventToken Add(Handler h) {
@@ -57,7 +57,7 @@ public:
     }
     bool Empty() const { return Count() == 0; }
 
-private:
+  private:
     void Compact() {
         std::erase_if(handlers_, [](const Entry& e) { return !e.handler; });
         dirty_ = false;

@@ -14,18 +14,17 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/app/loading_text.h"
+#include "game/core/guarded.h"
 #include "game/screens/ui_kind.h"
 #include "game/screens/ui_manager.h"
 #include "game/stage/stage.h"
 #include "platform/network.h"
-#include "game/core/guarded.h"
 
 namespace pellavine {
 
 namespace {
 
 constexpr float kBarWidth = 736, kBarHeight = 40;  // the progress fill at full, logical px
-
 
 }  // namespace
 
@@ -148,7 +147,7 @@ void LoadingScreen::CoveredStep() {
         if (!ui) return;
         ui->isFirstLoading = false;
         if (ui->IsAlive(UIKind::HomeScreen)) {
-            ui->SpawnHomeScreen();  // live: its show step at once (snow, home, appearance)
+            ui->SpawnHomeScreen();  // alive: shown at once (snow, home, the doll's entrance)
             return;
         }
         if (stage) stage->ShowSnow();

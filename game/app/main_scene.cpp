@@ -2,14 +2,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/draw_system.h"
-#include "game/stage/default_items.h"
-#include "game/stage/stage.h"
-#include "game/core/logical_size.h"
 #include "game/app/loading_screen.h"
 #include "game/app/shell_scene.h"
-#include "game/screens/ui_manager.h"
+#include "game/core/logical_size.h"
 #include "game/doll/category_controller.h"
 #include "game/home/home_screen.h"
+#include "game/screens/ui_manager.h"
+#include "game/stage/default_items.h"
+#include "game/stage/stage.h"
 #include "game/stage/stage_zoom_screen.h"
 
 namespace pellavine {

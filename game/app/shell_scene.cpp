@@ -3,13 +3,13 @@
 #include "engine/render/canvas.h"
 #include "engine/render/draw_system.h"
 #include "engine/ui/text.h"
+#include "game/data/data_base_manager.h"
 #include "game/screens/addressables_manager.h"
-#include "game/sound/sound_manager.h"
 #include "game/screens/transition_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/screens/ui_shapes.h"
-#include "game/data/data_base_manager.h"
 #include "game/services/mediation_manager.h"
+#include "game/sound/sound_manager.h"
 
 namespace pellavine {
 

@@ -4,7 +4,7 @@
 //   DelayActions::Start(*this, 2, [] { ... });      // at the end of the next frame
 //   DelayActions::Start(*this, 0.5f, [] { ... });   // after 0.5 s of real time
 //
-// A failure the action raises is caught and dropped; later actions go on.
+// A failure the action raises is logged once; later actions go on.
 #include <functional>
 #include <utility>
 

@@ -14,7 +14,7 @@
 namespace pellavine {
 
 class Extensions {
-public:
+  public:
     using Action = std::function<void()>;
 
     // Waits `time` seconds of scaled game time, then calls back. Start it on your component:
@@ -45,7 +45,7 @@ public:
     // How many numbers Shuffle has drawn so far (tests read it).
     static uint64_t RandomDraws() { return draws_; }
 
-private:
+  private:
     static size_t Draw(size_t n);
     static std::mt19937& Rng();
     static inline uint64_t draws_ = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The three singleton bases of the game's managers. Each T has its own static slot.
 //
-//   class UIManager : public QSingleton<UIManager> { void Awake() override { QSingleton::Awake(); ... } };
-//   UIManager::Instance()->ShowTransition(...);
+//   class UIManager : public QSingleton<UIManager> { void Awake() override { QSingleton::Awake();
+//   ... } }; UIManager::Instance()->ShowTransition(...);
 //
 // Slots hold weak refs: a destroyed manager reads as empty, never as a dangling pointer.
 #include <cxxabi.h>
@@ -22,11 +22,10 @@ namespace pellavine {
 // "MediationManager"), otherwise namespaces are written with dots as the game's logs expect.
 std::string TypeNameOf(const std::type_info& type, bool bare);
 
-
 // Found or registered, never created. The first instance created wins.
 template <class T>
 class QSingleton : public eng::Component {
-public:
+  public:
     static T* Instance() {
         std::lock_guard<std::mutex> lock(Lock());
         if (!Slot().Get()) {
@@ -39,7 +38,7 @@ public:
         if (!Slot().Get()) Slot() = static_cast<T*>(this);
     }
 
-private:
+  private:
     static eng::Ref<T>& Slot() {
         static eng::Ref<T> slot;
         return slot;
@@ -54,7 +53,7 @@ private:
 // instance has been destroyed (the application is quitting).
 template <class T>
 class QF_Singleton : public eng::Component {
-public:
+  public:
     static T* Instance() {
         eng::Engine* e = eng::Engine::Current();
         if (!e) return nullptr;
@@ -75,7 +74,7 @@ public:
         if (eng::Engine* e = eng::Engine::Current()) QuitRun() = e->Serial();
     }
 
-private:
+  private:
     static eng::Ref<T>& Slot() {
         static eng::Ref<T> slot;
         return slot;
@@ -89,7 +88,7 @@ private:
 // The lazy, self-creating variant: "_SingleBehaviour_<Full.Type.Name>".
 template <class T>
 class Singleton : public eng::Component {
-public:
+  public:
     static T* Instance() {
         if (!Slot().Get()) {
             eng::Engine* e = eng::Engine::Current();
@@ -105,7 +104,7 @@ public:
         return Slot().Get();
     }
 
-private:
+  private:
     static eng::Ref<T>& Slot() {
         static eng::Ref<T> slot;
         return slot;

@@ -11,7 +11,6 @@ namespace pellavine {
 // recycling list of 1,000 rows. The executable shows it until the game's scenes exist; tests and
 // benchmarks draw it headless.
 
-
 constexpr int kDemoRowCount = 1000;
 
 // Builds the demo under the engine's root (the engine needs a renderer for the pictures; without

@@ -31,7 +31,7 @@ bool CharacterAnimation::ChangeAnimation(eng::SkeletonAnimation* skeletonAnimati
 }
 
 void CharacterAnimation::OnSkeletonAnimationComplete(eng::SkeletonAnimation* skeletonAnimation,
-                                                  const eng::TrackEntry& /*trackEntry*/) {
+                                                     const eng::TrackEntry& /*trackEntry*/) {
     if (_isBackIdle) ChangeAnimation(skeletonAnimation, 0, false, false);
 }
 

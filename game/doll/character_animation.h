@@ -5,10 +5,11 @@
 // completion event to it.
 //
 // Usage:
-//   CharacterAnimation animation_;                     // tracks =
-//   CharacterAnimation::DefaultTracks() animation_.ChangeAnimation(_skeletonAnimation, 0, false,
-//   false);   // idle, looping state.onComplete.Add([this](const eng::TrackEntry& e) {
-//       animation_.OnSkeletonAnimationComplete(_skeletonAnimation, e); });
+//   CharacterAnimation animation_;   // tracks = CharacterAnimation::DefaultTracks()
+//   animation_.ChangeAnimation(_skeletonAnimation, 0, false, false);   // idle, looping
+//   state.onComplete.Add([this](const eng::TrackEntry& e) {
+//       animation_.OnSkeletonAnimationComplete(_skeletonAnimation, e);
+//   });
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ class CharacterAnimation {
                          bool isLoop);
     // Completion handler: back to idle (looping) when the flag is set.
     void OnSkeletonAnimationComplete(eng::SkeletonAnimation* skeletonAnimation,
-                                  const eng::TrackEntry& trackEntry);
+                                     const eng::TrackEntry& trackEntry);
 
     std::vector<std::string> tracks = DefaultTracks();
     bool _isBackIdle = false;

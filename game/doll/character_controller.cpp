@@ -4,10 +4,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "game/core/guarded.h"
 #include "game/data/data_base_manager.h"
 #include "game/doll/category_controller.h"
 #include "game/doll/category_data.h"
-#include "game/core/guarded.h"
 #include "game/doll/character_effect.h"
 
 namespace pellavine {

@@ -59,7 +59,7 @@ class CharacterController : public eng::Component {
     static const std::vector<std::string>& SkinBaseSlots();
     static const std::vector<std::string>& SkinShadeSlots();
 
-    // --- scene values ---
+    // --- set by the builder ---
     std::vector<std::string> combinedSkins;  // the outfit
     std::vector<std::string> listPoseException = DefaultPoseExceptions();
     std::vector<std::string> test;  // the last random outfit, as drawn
@@ -111,7 +111,7 @@ class CharacterController : public eng::Component {
     eng::Routine ChangeColorItemProgress(std::string slotName, eng::Color color);
     void ChangeAttachmentColor(const eng::Attachment* attachment, eng::Color color);
 
-    // --- animation (Part of the doll's animation set; forwarded to animation_) ---
+    // --- animation (forwarded to animation_) ---
     void ChangeAnimation(int index, bool backToIdle, bool isLoop);
     CharacterAnimation animation_;
 

@@ -25,7 +25,7 @@ class CharacterEffect : public eng::Component {
     static constexpr int kPathSubdivisions = 10;       // curve samples per path segment
     static constexpr float kDefaultTravelSeconds = 1;  // when _timeEffect has no entry
 
-    // Scene values.
+    // Set by the builder.
     std::vector<eng::Ref<eng::SceneObject>> _effects;  // indexed by EFFECT_CHARACTER value
     eng::Ref<eng::SceneObject> _fire;                  // carrier of values 4 to 8
     eng::Ref<eng::SceneObject> _bg;                    // carrier of VFX_BG

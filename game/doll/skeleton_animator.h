@@ -22,7 +22,7 @@ class SkeletonAnimator : public eng::Component {
         bool loop = true;
         int track = 0;
     };
-    std::map<std::string, State> states;      // scene values
+    std::map<std::string, State> states;      // set by the builder
     eng::Ref<eng::SkeletonAnimation> target;  // the one on this object if unset
 
     // False (logged) for an unknown state or an animation the skeleton lacks.

@@ -17,7 +17,8 @@ namespace pellavine {
 
 class SkeletonGraphicController : public eng::Component {
   public:
-    eng::Ref<eng::SkeletonAnimation> characterUI;  // scene value; the one on this object if unset
+    eng::Ref<eng::SkeletonAnimation>
+        characterUI;  // set by the builder; the one on this object if unset
 
     void Awake() override;
 

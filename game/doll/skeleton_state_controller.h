@@ -12,8 +12,9 @@ namespace pellavine {
 
 class SkeletonStateController : public eng::Component {
   public:
-    eng::Ref<SkeletonAnimator> myAnim;         // scene value; the one on this object if unset
-    eng::Ref<eng::SkeletonAnimation> stateAnimation;  // scene value; the one on this object if unset
+    eng::Ref<SkeletonAnimator> myAnim;  // set by the builder; the one on this object if unset
+    eng::Ref<eng::SkeletonAnimation>
+        stateAnimation;  // set by the builder; the one on this object if unset
 
     void Awake() override;
 

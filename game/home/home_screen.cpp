@@ -8,23 +8,22 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_system.h"
-#include "game/screens/addressables_manager.h"
-#include "game/sound/sound_manager.h"
-#include "game/screens/ui_kind.h"
-#include "game/screens/ui_manager.h"
-#include "game/stage/stage.h"
+#include "game/core/guarded.h"
 #include "game/data/data_base_manager.h"
 #include "game/effects/ui_guide_controller.h"
 #include "game/home/pose_tab.h"
 #include "game/progression/money_ui_controller.h"
+#include "game/screens/addressables_manager.h"
+#include "game/screens/ui_kind.h"
+#include "game/screens/ui_manager.h"
 #include "game/services/ad_banner.h"
 #include "game/services/sdk_manager.h"
-#include "game/core/guarded.h"
+#include "game/sound/sound_manager.h"
+#include "game/stage/stage.h"
 
 namespace pellavine {
 
 namespace {
-
 
 eng::SceneObject* ObjectOf(eng::Component* c) {
     return c ? c->Owner() : nullptr;
@@ -41,7 +40,7 @@ void CountStartDoll() {
     db->SetAmountStartCreateDoll(n + 1);
 }
 
-// Screens that are not in this build yet: the entry says so in the log and stays home, rather
+// Screens the game does not have yet: the entry says so in the log and stays home, rather
 // than covering the screen with a curtain that nothing would lift.
 bool Available(UIKind kind) {
     eng::Engine* e = eng::Engine::Current();

@@ -27,7 +27,6 @@ class MoneyUIController;
 class PoseTab;
 class UIGuideController;
 
-
 class HomeScreen : public eng::Component {
   public:
     static constexpr float kEntrySeconds = 0.5f;   // entry animation
@@ -95,7 +94,7 @@ class HomeScreen : public eng::Component {
 
 // The screen's objects, under `parent` (the screen layer); the root is returned inactive.
 eng::SceneObject* BuildHomeScreen(eng::SceneObject& parent);
-// Registers the home kind with its prefab and show step on this engine.
+// Registers the home screen's prefab and how it is shown on this engine.
 void RegisterHomeScreen(eng::Engine& engine);
 
 }  // namespace pellavine

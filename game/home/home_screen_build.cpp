@@ -11,12 +11,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/screens/ui_kind.h"
 #include "game/effects/ui_guide_controller.h"
 #include "game/home/home_screen.h"
 #include "game/home/pose_item_controller.h"
 #include "game/home/pose_tab.h"
 #include "game/progression/money_ui_controller.h"
+#include "game/screens/ui_kind.h"
 
 namespace pellavine {
 

@@ -1,8 +1,8 @@
 #include "game/home/pose_item_controller.h"
 
-#include "game/screens/ui_manager.h"
 #include "game/data/data_base_manager.h"
 #include "game/home/pose_tab.h"
+#include "game/screens/ui_manager.h"
 #include "game/services/mediation_manager.h"
 
 namespace pellavine {

@@ -5,15 +5,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "game/screens/ui_manager.h"
 #include "game/core/guarded.h"
+#include "game/screens/ui_manager.h"
 
 namespace pellavine {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void AddressablesManager::Awake() {
     QSingleton::Awake();

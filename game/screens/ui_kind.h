@@ -1,16 +1,16 @@
 #pragma once
 // The kinds of screens, popups and loadable assets that UIManager spawns: for each, the group it
 // lives in, whether its spawn clears the group first, its prefab reference and what the manager
-// does around the kind's own show step (banner, drawing order, the doll's entrance).
+// does around the showing (banner, drawing order, the doll's entrance).
 //
 // A screen joins the game with one line in its own file, run by the main scene:
 //
 //   UIKindRegistry::Register<HintPopup, int>(engine, UIKind::HintPopup, BuildHintPopup,
 //       [](HintPopup& p, const int& themeId) { p.Show(themeId); });
 //
-// The second template argument is the type of what UIManager passes to the show step (NoArgs
-// for none, std::any for a stand-in that takes anything). Until a kind is registered its spawn fails quietly: the slot stays empty and
-// nothing shows.
+// The second template argument is the type of what UIManager shows the kind with (NoArgs
+// for none, std::any for a stand-in that takes anything). Until a kind is registered its spawn
+// fails quietly: the slot stays empty and nothing shows.
 #include <any>
 #include <array>
 #include <functional>
@@ -79,7 +79,7 @@ struct UIKindInfo {
 };
 const UIKindInfo& KindInfo(UIKind kind);
 
-// The show step's argument of kinds that take none.
+// What kinds that take no arguments are shown with.
 struct NoArgs {};
 
 // Per engine: how each kind is built, found on its instance and shown.
@@ -122,7 +122,7 @@ class UIKindRegistry final : public eng::Service {
 
     // The kind's component on an instance; without a registered finder, none.
     eng::Component* Find(UIKind kind, eng::SceneObject& root) const;
-    // Runs the show step (or activates the instance).
+    // Shows the instance the registered way (or makes it active).
     void Show(UIKind kind, eng::Component& c, const std::any& args) const;
     bool Registered(UIKind kind) const {
         return static_cast<bool>(entries_[static_cast<int>(kind)].find);

@@ -3,22 +3,21 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "game/screens/addressables_manager.h"
 #include "game/core/delay_actions.h"
-#include "game/screens/transition_ui.h"
+#include "game/core/guarded.h"
 #include "game/data/data_base_manager.h"
 #include "game/data/date.h"
 #include "game/doll/character_controller.h"
 #include "game/doll/character_effect.h"
 #include "game/doll/effect_character.h"
+#include "game/screens/addressables_manager.h"
+#include "game/screens/transition_ui.h"
 #include "game/services/ad_banner.h"
 #include "game/services/qf_data.h"
-#include "game/core/guarded.h"
 
 namespace pellavine {
 
 namespace {
-
 
 bool Dying(const eng::SceneObject* o) {
     for (; o; o = o->Parent()) {
@@ -99,7 +98,7 @@ void UIManager::SpawnWith(UIKind kind, std::any args, Action beforeShow, Action 
     AddressablesManager* am = AddressablesManager::Instance();
     if (!am) return;
     am->Spawn(kind, [this, kind, args = std::move(args), beforeShow = std::move(beforeShow),
-                      then = std::move(then)] {
+                     then = std::move(then)] {
         Guarded("UIManager: a completion", beforeShow);
         const UIKindInfo& info = KindInfo(kind);
         if (info.bringToTop) BringToTop(kind);

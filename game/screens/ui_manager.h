@@ -90,16 +90,17 @@ class UIManager : public QSingleton<UIManager> {
 
     // --- spawns ---
     // Loads the kind (or reuses its live instance) and, at the end of the frame, brings it to
-    // the front when its row says so, runs its show step with `args` (the type the kind was
+    // the front when its row says so, shows it with `args` (the type the kind was
     // registered with), the doll's entrance and the banner refresh of its row, then `then`.
     // When nothing could be made (a kind the game does not have yet) there is nothing to show;
     // the other steps run unless the row says otherwise.
     void Spawn(UIKind kind, std::any args = {}, Action then = nullptr);
 
-    // The named requests the screens make; each passes its arguments to the show step.
+    // The named requests the screens make; each passes its arguments on to the kind.
     void SpawnHomeScreen();
     void SpawnGameScreen(int _editArchiveId);
-    void SpawnGameScreen(const std::string& tempCostumes);  // show step gets the outfit string
+    void SpawnGameScreen(
+        const std::string& tempCostumes);  // the screen is shown with the outfit string
     void SpawnSettingsPopup() { Spawn(UIKind::SettingsPopup); }
     void SpawnBGSelectionScreen() { Spawn(UIKind::BGSelectionScreen); }
     void SpawnArchivesScreen() { Spawn(UIKind::ArchivesScreen); }
@@ -121,7 +122,7 @@ class UIManager : public QSingleton<UIManager> {
         Spawn(UIKind::LeaderboardScreen, isShowNewCostumes);
     }
     void SpawnFurnitureScreen() { Spawn(UIKind::FurnitureScreen); }
-    void SpawnInsideRoomScreen(int id);   // the screen, then room `id` (1-based) with SetData(id)
+    void SpawnInsideRoomScreen(int id);  // the screen, then room `id` (1-based) with SetData(id)
     void SpawnInsideRoomPopup(int id) { Spawn(UIKind::InsideRoomPopup, id); }
     void SpawnOpponent();
 

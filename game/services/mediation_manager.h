@@ -22,8 +22,8 @@ class MediationManager : public pellavine::QF_Singleton<MediationManager> {
     // (the services know nothing of the screens).
     static inline std::function<void()> onNoAdsAvailable;
 
-    bool MediationIsReady = false;  // the mediation SDK reported its start-up
-    bool SecondAdNetworkIsReady = false;      // the second ad SDK reported its start-up
+    bool MediationIsReady = false;        // the mediation SDK reported its start-up
+    bool SecondAdNetworkIsReady = false;  // the second ad SDK reported its start-up
     bool IsShowingAds = false;
     bool rewardedReady = false;  // rewarded videos initialised (mediation started)
 

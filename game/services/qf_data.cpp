@@ -14,8 +14,6 @@
 
 namespace QuenfoldSDK {
 
-
-
 namespace {
 
 struct Loaded {

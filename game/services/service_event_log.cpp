@@ -10,8 +10,6 @@
 
 namespace QuenfoldSDK {
 
-
-
 ServiceEventLog& ServiceEventLog::Get() {
     static std::unique_ptr<ServiceEventLog> log;
     static uint64_t run = 0;

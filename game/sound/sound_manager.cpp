@@ -3,9 +3,9 @@
 #include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "game/sound/playing_sound.h"
-#include "game/screens/ui_manager.h"
 #include "game/data/data_base_manager.h"
+#include "game/screens/ui_manager.h"
+#include "game/sound/playing_sound.h"
 
 namespace pellavine {
 

@@ -12,15 +12,15 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/sound/sound_manager.h"
-#include "game/stage/stage_zoom_screen.h"
+#include "game/core/guarded.h"
 #include "game/data/data_base_manager.h"
 #include "game/doll/character_controller.h"
 #include "game/doll/character_effect.h"
 #include "game/doll/item_data.h"
 #include "game/effects/double_vfx_controller.h"
 #include "game/effects/single_vfx_controller.h"
-#include "game/core/guarded.h"
+#include "game/sound/sound_manager.h"
+#include "game/stage/stage_zoom_screen.h"
 
 namespace pellavine {
 
@@ -457,8 +457,7 @@ std::string Stage::GetFileLocationStreamingAssets(const std::string& path) const
     return root + path;
 }
 
-void Stage::LoadImageStreamingAssets(eng::Image* image, const std::string& path,
-                                               Action act) {
+void Stage::LoadImageStreamingAssets(eng::Image* image, const std::string& path, Action act) {
     if (!IsSafeDataPath(path)) {
         eng::log::Warn("Stage: refused picture path \"" + path +
                        "\" (must stay inside the data folder)");

@@ -20,14 +20,14 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_library.h"
 #include "engine/ui/image.h"
-#include "game/stage/stage_doll_effects.h"
-#include "game/stage/stage_light_rig.h"
-#include "game/stage/stage_notice_text.h"
-#include "game/stage/stage.h"
 #include "game/doll/character_controller.h"
 #include "game/doll/character_effect.h"
 #include "game/effects/double_vfx_controller.h"
 #include "game/effects/single_vfx_controller.h"
+#include "game/stage/stage.h"
+#include "game/stage/stage_doll_effects.h"
+#include "game/stage/stage_light_rig.h"
+#include "game/stage/stage_notice_text.h"
 #include "platform/paths.h"
 
 namespace pellavine {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "game/doll/character_controller.h"
 #include "game/stage/default_items.h"
 #include "game/stage/stage.h"
-#include "game/doll/character_controller.h"
 #include "scenarios/boot_fixture.h"
 
 using namespace pellavine;

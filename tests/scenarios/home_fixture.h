@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "game/screens/ui_manager.h"
 #include "game/data/data_base_manager.h"
 #include "game/home/home_screen.h"
+#include "game/screens/ui_manager.h"
 #include "scenarios/boot_fixture.h"
 
 using namespace pellavine;

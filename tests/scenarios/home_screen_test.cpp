@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/ui/button.h"
-#include "game/sound/sound_manager.h"
 #include "game/effects/ui_guide_controller.h"
 #include "game/services/service_event_log.h"
+#include "game/sound/sound_manager.h"
 #include "scenarios/home_fixture.h"
 
 using namespace pellavine;

@@ -11,7 +11,7 @@ using nlohmann::json;
 
 // A tiny scene: paths with an active flag and an optional text; taps count per path.
 class FakeTarget : public eng::AutomationTarget {
-public:
+  public:
     std::map<std::string, bool> active{{"Home/Play", true}, {"Home/Later", false}};
     std::map<std::string, std::string> texts{{"Home/Play", "PLAY"}};
     std::map<std::string, int> taps;
@@ -56,13 +56,20 @@ TEST(AutomationTest, BadCommandsGetAnErrorAnswer) {
     FakeTarget t;
     eng::AutomationSession s(t);
     const char* bad[] = {
-        "not json at all",          "[1,2]",
-        "{}",                       R"({"cmd":42})",
-        R"({"cmd":"fly"})",         R"({"cmd":"tap"})",
-        R"({"cmd":"tap","path":7})", R"({"cmd":"tap","path":"Nowhere"})",
-        R"({"cmd":"step","frames":-1})", R"({"cmd":"step","frames":1.5})",
-        R"({"cmd":"step","frames":"x"})", R"({"cmd":"advance"})",
-        R"({"cmd":"text","path":"Home/Later"})", R"({"cmd":"screenshot","path":"a.png"})",
+        "not json at all",
+        "[1,2]",
+        "{}",
+        R"({"cmd":42})",
+        R"({"cmd":"fly"})",
+        R"({"cmd":"tap"})",
+        R"({"cmd":"tap","path":7})",
+        R"({"cmd":"tap","path":"Nowhere"})",
+        R"({"cmd":"step","frames":-1})",
+        R"({"cmd":"step","frames":1.5})",
+        R"({"cmd":"step","frames":"x"})",
+        R"({"cmd":"advance"})",
+        R"({"cmd":"text","path":"Home/Later"})",
+        R"({"cmd":"screenshot","path":"a.png"})",
     };
     for (const char* line : bad) {
         json a = s.Handle(line);
@@ -100,7 +107,8 @@ TEST(AutomationTest, WaitUntilStepsUntilActiveOrGivesUp) {
 TEST(AutomationTest, RunAnswersEachLineAndStopsAtQuit) {
     FakeTarget t;
     eng::AutomationSession s(t);
-    std::istringstream in("{\"cmd\":\"step\",\"frames\":2}\n\ngarbage\n{\"cmd\":\"quit\"}\n{\"cmd\":\"step\"}\n");
+    std::istringstream in(
+        "{\"cmd\":\"step\",\"frames\":2}\n\ngarbage\n{\"cmd\":\"quit\"}\n{\"cmd\":\"step\"}\n");
     std::ostringstream out;
     s.Run(in, out);
     std::istringstream answers(out.str());

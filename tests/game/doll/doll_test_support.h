@@ -90,7 +90,8 @@ class DollWorld {
     CategoryController* catalog = nullptr;
     CharacterController* doll = nullptr;
     eng::SkeletonAnimation* dollSkeleton = nullptr;
-    std::vector<std::unique_ptr<eng::SkeletonData>> rigs;  // one per doll, kept while the dolls live
+    std::vector<std::unique_ptr<eng::SkeletonData>>
+        rigs;  // one per doll, kept while the dolls live
 };
 
 }  // namespace dolltest

@@ -1,6 +1,6 @@
 #pragma once
 // An engine with the app shell's scene on a manual clock, a fresh preference store, and probe
-// kinds that count their show steps.
+// kinds that count how often they are shown.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -12,8 +12,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "game/screens/addressables_manager.h"
 #include "game/app/shell_scene.h"
+#include "game/screens/addressables_manager.h"
 #include "game/screens/ui_kind.h"
 #include "game/screens/ui_manager.h"
 #include "game/services/qf_data.h"
@@ -24,11 +24,11 @@ using namespace pellavine;
 
 namespace shelltest {
 
-// Stands in for a screen or popup of a later issue.
+// Stands in for a screen or popup the game does not have yet.
 class ProbeView : public eng::Component {
   public:
     int shows = 0;
-    std::any last;  // the show step's argument
+    std::any last;  // what it was last shown with
     template <class A>
     A Last() const {
         const A* a = std::any_cast<A>(&last);

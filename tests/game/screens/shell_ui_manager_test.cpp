@@ -2,9 +2,9 @@
 // the after-spawn steps that pass arguments on.
 #include <gtest/gtest.h>
 
-#include "game/screens/shell_fixture.h"
 #include "game/data/data_base_manager.h"
 #include "game/data/date.h"
+#include "game/screens/shell_fixture.h"
 #include "game/services/ad_banner.h"
 
 using namespace pellavine;
@@ -196,7 +196,7 @@ TEST_F(UIManagerSpawnTest, DailyBonusIsMarkedForTodayAndMrecPopupsAskForTheNorma
     EXPECT_EQ(Probe(UIKind::DropGiftPopup)->Last<int>(), 40);
 }
 
-// Kinds of later issues are not registered yet: their spawns must fail without harm.
+// Kinds the game does not have yet are not registered: their spawns must fail without harm.
 TEST_F(ShellTest, AKindThatIsNotRegisteredFailsItsSpawnQuietly) {
     auto* banner = QuenfoldSDK::AdBanner::Instance();
     const int before = banner->reloadRequests;

@@ -13,7 +13,6 @@
 #include "platform/preference_store.h"
 #include "platform/temp_dir.h"
 
-
 using QuenfoldSDK::DATA_TYPE;
 using QuenfoldSDK::QF_Data;
 using QuenfoldSDK::QF_RemoteConfig;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_system.h"
-#include "game/sound/playing_sound.h"
-#include "game/screens/shell_fixture.h"
-#include "game/sound/sound_manager.h"
 #include "game/data/data_base_manager.h"
+#include "game/screens/shell_fixture.h"
+#include "game/sound/playing_sound.h"
+#include "game/sound/sound_manager.h"
 #include "platform/log_capture.h"
 
 using namespace pellavine;

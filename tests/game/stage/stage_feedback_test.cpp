@@ -4,9 +4,9 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/stage/stage_fixture.h"
 #include "game/effects/double_vfx_controller.h"
 #include "game/effects/single_vfx_controller.h"
+#include "game/stage/stage_fixture.h"
 
 using namespace pellavine;
 

@@ -4,8 +4,8 @@
 
 #include "engine/assets/asset_store.h"
 #include "engine/ui/image.h"
-#include "game/stage/stage_fixture.h"
 #include "game/doll/item_data.h"
+#include "game/stage/stage_fixture.h"
 
 using namespace pellavine;
 

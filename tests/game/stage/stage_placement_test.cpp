@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/skeleton/skeleton_animation.h"
-#include "game/stage/stage_fixture.h"
 #include "game/effects/single_vfx_controller.h"
+#include "game/stage/stage_fixture.h"
 
 using namespace pellavine;
 

@@ -8,8 +8,8 @@
 #include "engine/render/renderer.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/testing/driver.h"
-#include "game/stage/stage_fixture.h"
 #include "game/effects/double_vfx_controller.h"
+#include "game/stage/stage_fixture.h"
 
 using namespace pellavine;
 
