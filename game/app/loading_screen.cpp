@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/app/loading_text.h"
 #include "game/core/guarded.h"
+#include "game/core/ui_tree.h"
 #include "game/screens/ui_kind.h"
 #include "game/screens/ui_manager.h"
 #include "game/stage/stage.h"
@@ -184,19 +185,6 @@ eng::Image* Picture(eng::SceneObject* parent, const char* name, const eng::Sprit
     return img;
 }
 
-eng::Text* Label(eng::SceneObject* parent, const char* name, const std::string& text, eng::Vec2 pos,
-                 eng::Vec2 size, int fontSize, eng::Color color) {
-    eng::SceneObject* o = parent->CreateChild(name);
-    o->transform.anchoredPosition = pos;
-    o->transform.sizeDelta = size;
-    auto* t = o->AddComponent<eng::Text>();
-    t->SetText(text);
-    t->fontSize = fontSize;
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-}
-
 }  // namespace
 
 LoadingScreen* BuildLoadingScreen(eng::Engine& engine, eng::Vec2 ui) {
@@ -223,7 +211,7 @@ LoadingScreen* BuildLoadingScreen(eng::Engine& engine, eng::Vec2 ui) {
     const eng::Sprite* titleSp = assets.LoadSprite("Loading/Title");
     if (!titleSp) eng::log::Warn("Loading: no picture Loading/Title");
     eng::Image* title = Picture(front, "Title", titleSp, {0, top - 170}, {640, 220});
-    Label(title->Owner(), "Name", "Pellavine", {0, 8}, {480, 110}, 84, eng::Color::White());
+    ui::Label(title->Owner(), "Name", "Pellavine", {0, 8}, {480, 110}, 84, eng::Color::White());
 
     const eng::Sprite* trackSp = assets.LoadSprite("Loading/BarTrack");
     const eng::Sprite* fillSp = assets.LoadSprite("Loading/BarFill");
@@ -237,7 +225,7 @@ LoadingScreen* BuildLoadingScreen(eng::Engine& engine, eng::Vec2 ui) {
     fill->Owner()->transform.pivot = {0, 0.5f};
 
     eng::Text* caption =
-        Label(front, "LoadingText", "LOADING", {0, bottom + 340}, {600, 90}, 60, plum);
+        ui::Label(front, "LoadingText", "LOADING", {0, bottom + 340}, {600, 90}, 60, plum);
     auto* anim = caption->Owner()->AddComponent<LoadingText>();
     anim->loadingTxt = caption;
 

@@ -3,6 +3,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/draw_system.h"
 #include "engine/ui/text.h"
+#include "game/core/ui_tree.h"
 #include "game/data/data_base_manager.h"
 #include "game/screens/addressables_manager.h"
 #include "game/screens/transition_ui.h"
@@ -20,14 +21,6 @@ eng::SceneObject* Layer(eng::Engine& engine, const char* name, eng::CanvasMode m
     auto* c = o->AddComponent<eng::Canvas>();
     c->mode = mode;
     c->sortOrder = order;
-    return o;
-}
-
-eng::SceneObject* Fill(eng::SceneObject* parent, const char* name) {
-    eng::SceneObject* o = parent->CreateChild(name);
-    o->transform.anchorMin = {0, 0};
-    o->transform.anchorMax = {1, 1};
-    o->transform.sizeDelta = {0, 0};
     return o;
 }
 
@@ -50,7 +43,7 @@ eng::SceneObject* BuildNoAdsNotice(eng::SceneObject* top) {
         return PanelPixels(w, h, s, st);
     };
     g->raycastTarget = false;
-    eng::SceneObject* label = Fill(n, "Text");
+    eng::SceneObject* label = ui::Fill(n, "Text");
     label->transform.sizeDelta = {-60, -30};
     label->transform.anchoredPosition = {0, 6};
     auto* t = label->AddComponent<eng::Text>();

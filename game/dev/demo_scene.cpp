@@ -19,6 +19,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/core/ui_tree.h"
 
 namespace pellavine {
 
@@ -197,13 +198,6 @@ class DemoScene : public eng::Component, public eng::RecyclingListDataSource {
     }
 };
 
-SceneObject* Child(SceneObject* parent, const char* name, Vec2 pos, Vec2 size) {
-    SceneObject* o = parent->CreateChild(name);
-    o->transform.anchoredPosition = pos;
-    o->transform.sizeDelta = size;
-    return o;
-}
-
 eng::Image* AddImage(SceneObject* o, const eng::Sprite& s, Color c, bool sliced = false) {
     auto* img = o->AddComponent<eng::Image>();
     img->SetSprite(s);
@@ -224,9 +218,9 @@ eng::Text* AddText(SceneObject* o, const std::string& s, int size, Color c) {
 SceneObject* Card(DemoScene* d, SceneObject* parent, const char* name, Vec2 pos, Vec2 size,
                   Color c) {
     SceneObject* shadow =
-        Child(parent, (std::string(name) + "Shadow").c_str(), pos + Vec2{0, -10}, size);
+        ui::Child(parent, (std::string(name) + "Shadow").c_str(), pos + Vec2{0, -10}, size);
     AddImage(shadow, d->panel, Color(0.29f, 0.16f, 0.33f, 0.12f), true)->raycastTarget = false;
-    SceneObject* card = Child(parent, name, pos, size);
+    SceneObject* card = ui::Child(parent, name, pos, size);
     AddImage(card, d->panel, c, true);
     return card;
 }
@@ -253,7 +247,7 @@ void BuildDemoScene(eng::Engine& engine) {
     AddImage(bg, demo->gradient, Color::White())->raycastTarget = false;
 
     // Snow falling over the whole screen, behind everything else.
-    SceneObject* snow = Child(root, "Snow", {0, 960}, {0, 0});
+    SceneObject* snow = ui::Child(root, "Snow", {0, 960}, {0, 0});
     auto* flakes = snow->AddComponent<eng::ParticleSystem>();
     eng::particles::Snow(*flakes, {1080, 1920});
     flakes->raycastTarget = false;
@@ -261,11 +255,11 @@ void BuildDemoScene(eng::Engine& engine) {
     flakes->Play();
 
     // Title.
-    SceneObject* title = Child(root, "Title", {40, 800}, {700, 130});
+    SceneObject* title = ui::Child(root, "Title", {40, 800}, {700, 130});
     AddText(title, "Pellavine", 110, kPlum);
-    SceneObject* sub = Child(root, "Subtitle", {40, 710}, {700, 60});
+    SceneObject* sub = ui::Child(root, "Subtitle", {40, 710}, {700, 60});
     AddText(sub, "engine demo", 44, kRose)->upperCase = true;
-    SceneObject* star = Child(root, "Star", {-360, 780}, {120, 120});
+    SceneObject* star = ui::Child(root, "Star", {-360, 780}, {120, 120});
     AddImage(star, demo->star, kGold)->raycastTarget = false;
     // Tweened: the star floats up and down and sways; the heart in the row beats.
     auto& tweens = engine.GetService<eng::TweenSystem>();
@@ -284,7 +278,7 @@ void BuildDemoScene(eng::Engine& engine) {
                                   &demo->circle};
     const Color tints[5] = {kRose, kRose, kGold, kMint, kLilac};
     for (int i = 0; i < 5; ++i) {
-        SceneObject* s = Child(shapes, ("Shape" + std::to_string(i)).c_str(), {}, {130, 130});
+        SceneObject* s = ui::Child(shapes, ("Shape" + std::to_string(i)).c_str(), {}, {130, 130});
         AddImage(s, *pics[i], tints[i], i == 3)->preserveAspect = i != 3;
         if (i == 1) {
             tweens.Scale(s, 1.15f, 0.45f)
@@ -300,17 +294,17 @@ void BuildDemoScene(eng::Engine& engine) {
     bc->sortOrder = 10;
     button->transform.anchoredPosition = {-220, 330};
     button->transform.sizeDelta = {440, 150};
-    SceneObject* bshadow = Child(root, "DemoButtonShadow", {-220, 320}, {440, 150});
+    SceneObject* bshadow = ui::Child(root, "DemoButtonShadow", {-220, 320}, {440, 150});
     AddImage(bshadow, demo->panel, Color(0.29f, 0.16f, 0.33f, 0.15f), true)->raycastTarget = false;
     AddImage(button, demo->panel, kRose, true);
     auto* btn = button->AddComponent<eng::Button>();
-    SceneObject* blabel = Child(button, "Label", {0, 22}, {400, 60});
+    SceneObject* blabel = ui::Child(button, "Label", {0, 22}, {400, 60});
     AddText(blabel, "Tap me", 52, Color::White())->upperCase = true;
-    SceneObject* bcount = Child(button, "Count", {0, -36}, {400, 44});
+    SceneObject* bcount = ui::Child(button, "Count", {0, -36}, {400, 44});
     auto* countText = AddText(bcount, "Taps: 0", 36, Color(1, 1, 1, 0.9f));
     demo->count = countText;
     // Sparkles burst from the button at every tap.
-    SceneObject* sparkleObj = Child(button, "Sparkles", {0, 0}, {0, 0});
+    SceneObject* sparkleObj = ui::Child(button, "Sparkles", {0, 0}, {0, 0});
     sparkleObj->SetActive(false);  // set up before it is enabled: it must not play yet
     auto* sparkles = sparkleObj->AddComponent<eng::ParticleSystem>();
     eng::particles::SparkleBurst(*sparkles, &demo->star);
@@ -330,7 +324,7 @@ void BuildDemoScene(eng::Engine& engine) {
 
     // Slider and input field on a card at the right of the button.
     SceneObject* controls = Card(demo, root, "Controls", {240, 330}, {440, 150}, kCream);
-    SceneObject* sliderObj = Child(controls, "Slider", {0, 34}, {360, 36});
+    SceneObject* sliderObj = ui::Child(controls, "Slider", {0, 34}, {360, 36});
     AddImage(sliderObj, demo->panel, Color::FromBytes(236, 222, 240), true)->borderScale = 0.4f;
     auto* slider = sliderObj->AddComponent<eng::Slider>();
     SceneObject* fill = sliderObj->CreateChild("Fill");
@@ -345,14 +339,14 @@ void BuildDemoScene(eng::Engine& engine) {
     slider->handleRect = handle;
     slider->SetValueWithoutNotify(0.65f);
 
-    SceneObject* field = Child(controls, "NameField", {0, -34}, {360, 56});
+    SceneObject* field = ui::Child(controls, "NameField", {0, -34}, {360, 56});
     AddImage(field, demo->panel, Color::White(), true)->borderScale = 0.5f;
     auto* input = field->AddComponent<eng::InputField>();
     input->characterLimit = 12;
-    SceneObject* ftext = Child(field, "Text", {0, 0}, {320, 50});
+    SceneObject* ftext = ui::Child(field, "Text", {0, 0}, {320, 50});
     auto* ft = AddText(ftext, "", 34, kPlum);
     ft->hAlign = eng::Text::HAlign::Left;
-    SceneObject* ph = Child(field, "Placeholder", {0, 0}, {320, 50});
+    SceneObject* ph = ui::Child(field, "Placeholder", {0, 0}, {320, 50});
     auto* pht = AddText(ph, "Your name", 34, Color(kPlum.r, kPlum.g, kPlum.b, 0.4f));
     pht->hAlign = eng::Text::HAlign::Left;
     input->textComponent = ft;
@@ -361,7 +355,7 @@ void BuildDemoScene(eng::Engine& engine) {
     // The 1,000-row recycling list on a card.
     SceneObject* listCard =
         Card(demo, root, "ListCard", {0, -390}, {920, 1080}, Color(1, 1, 1, 0.55f));
-    SceneObject* heading = Child(listCard, "Heading", {0, 490}, {860, 70});
+    SceneObject* heading = ui::Child(listCard, "Heading", {0, 490}, {860, 70});
     AddText(heading, "1,000 rows, recycled", 44, kPlum);
     eng::ScrollView* sv = eng::ScrollView::Create(listCard, "List", true);
     sv->Owner()->transform.anchoredPosition = {0, -40};

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/ui_tree.h"
 #include "game/effects/ui_guide_controller.h"
 #include "game/home/home_screen.h"
 #include "game/home/pose_item_controller.h"
@@ -34,25 +35,9 @@ const eng::Sprite* Art(const std::string& name) {
     return s;
 }
 
-eng::SceneObject* Node(eng::SceneObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos,
-                       eng::Vec2 size) {
-    eng::SceneObject* o = parent->CreateChild(name);
-    o->transform.anchorMin = o->transform.anchorMax = anchor;
-    o->transform.anchoredPosition = pos;
-    o->transform.sizeDelta = size;
-    return o;
-}
-
-void Stretch(eng::SceneObject* o) {
-    o->transform.anchorMin = {0, 0};
-    o->transform.anchorMax = {1, 1};
-    o->transform.anchoredPosition = {0, 0};
-    o->transform.sizeDelta = {0, 0};
-}
-
 eng::Image* Picture(eng::SceneObject* parent, const char* name, const std::string& art,
                     eng::Vec2 pos, eng::Vec2 size, eng::Color fallback = eng::Color::Clear()) {
-    eng::SceneObject* o = Node(parent, name, {0.5f, 0.5f}, pos, size);
+    eng::SceneObject* o = ui::Anchored(parent, name, {0.5f, 0.5f}, pos, size);
     auto* img = o->AddComponent<eng::Image>();
     const eng::Sprite* s = art.empty() ? nullptr : Art(art);
     img->SetSprite(s);
@@ -64,20 +49,15 @@ eng::Image* Picture(eng::SceneObject* parent, const char* name, const std::strin
 eng::Text* Label(eng::SceneObject* parent, const char* name, const std::string& text, eng::Vec2 pos,
                  eng::Vec2 size, int fontSize, eng::Color color, bool shadow) {
     if (shadow) {
-        eng::SceneObject* s = Node(parent, "Shadow", {0.5f, 0.5f}, pos + eng::Vec2{0, -4}, size);
+        eng::SceneObject* s =
+            ui::Anchored(parent, "Shadow", {0.5f, 0.5f}, pos + eng::Vec2{0, -4}, size);
         auto* st = s->AddComponent<eng::Text>();
         st->SetText(text);
         st->fontSize = fontSize;
         st->color = kShadow;
         st->raycastTarget = false;
     }
-    eng::SceneObject* o = Node(parent, name, {0.5f, 0.5f}, pos, size);
-    auto* t = o->AddComponent<eng::Text>();
-    t->SetText(text);
-    t->fontSize = fontSize;
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
+    return ui::Label(parent, name, text, pos, size, fontSize, color);
 }
 
 // An invisible button over an area (the doll, the background).
@@ -92,7 +72,7 @@ eng::Button* Area(eng::SceneObject* o) {
 
 eng::Button* RoundEntry(eng::SceneObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos,
                         const char* face, const char* icon, const char* caption) {
-    eng::SceneObject* o = Node(parent, name, anchor, pos, {170, 170});
+    eng::SceneObject* o = ui::Anchored(parent, name, anchor, pos, {170, 170});
     auto* img = o->AddComponent<eng::Image>();
     img->SetSprite(Art(face));
     if (!img->HasSprite()) img->color = eng::Color::FromBytes(244, 150, 178);
@@ -111,7 +91,7 @@ eng::SceneObject* Mark(eng::SceneObject* parent, eng::Vec2 pos) {
 
 eng::SceneObject* StatPanel(eng::SceneObject* parent, const char* name, eng::Vec2 pos, float width,
                             const char* icon, eng::Text** value) {
-    eng::SceneObject* o = Node(parent, name, {0.5f, 1}, pos, {width, 84});
+    eng::SceneObject* o = ui::Anchored(parent, name, {0.5f, 1}, pos, {width, 84});
     auto* bg = o->AddComponent<eng::Image>();
     bg->SetSprite(Art("Panel"));
     if (!bg->HasSprite()) bg->color = eng::Color::FromBytes(255, 249, 246);
@@ -124,7 +104,7 @@ eng::SceneObject* StatPanel(eng::SceneObject* parent, const char* name, eng::Vec
 
 eng::Button* BigEntry(eng::SceneObject* parent, const char* name, float x, const char* face,
                       const char* caption) {
-    eng::SceneObject* o = Node(parent, name, {0.5f, 0}, {x, 310}, {480, 200});
+    eng::SceneObject* o = ui::Anchored(parent, name, {0.5f, 0}, {x, 310}, {480, 200});
     auto* img = o->AddComponent<eng::Image>();
     img->SetSprite(Art(face));
     if (!img->HasSprite()) img->color = eng::Color::FromBytes(255, 150, 120);
@@ -134,7 +114,7 @@ eng::Button* BigEntry(eng::SceneObject* parent, const char* name, float x, const
 }
 
 PoseTab* BuildPoseTab(eng::SceneObject* parent) {
-    eng::SceneObject* panel = Node(parent, "PoseTab", {1, 0}, {-107, 852}, {160, 0});
+    eng::SceneObject* panel = ui::Anchored(parent, "PoseTab", {1, 0}, {-107, 852}, {160, 0});
     panel->transform.pivot = {0.5f, 0};
     auto* bg = panel->AddComponent<eng::Image>();
     bg->SetSprite(Art("PosePanel"));
@@ -145,8 +125,8 @@ PoseTab* BuildPoseTab(eng::SceneObject* parent) {
     tab->myRect = panel;
     for (int i = 0; i < kPoseCount; ++i) {
         // Pose 1 sits next to the pose button; the list grows upward.
-        eng::SceneObject* o =
-            Node(panel, "Pose", {0.5f, 0}, {0, 80 + 140.0f * static_cast<float>(i)}, {120, 120});
+        eng::SceneObject* o = ui::Anchored(panel, "Pose", {0.5f, 0},
+                                           {0, 80 + 140.0f * static_cast<float>(i)}, {120, 120});
         auto* slot = o->AddComponent<eng::Image>();
         slot->SetSprite(Art("PoseSlot"));
         if (!slot->HasSprite()) slot->color = eng::Color::White();
@@ -170,17 +150,18 @@ PoseTab* BuildPoseTab(eng::SceneObject* parent) {
 
 eng::SceneObject* BuildHomeScreen(eng::SceneObject& parent) {
     eng::SceneObject* root = parent.CreateChild("HomeScreen");
-    Stretch(root);
+    ui::Stretch(root);
     root->SetActive(false);
 
     eng::SceneObject* bgArea = root->CreateChild("BackgroundArea");
-    Stretch(bgArea);
+    ui::Stretch(bgArea);
     eng::Button* bgBtn = Area(bgArea);
     // The doll stands in the middle of the stage at home.
-    eng::Button* dollBtn = Area(Node(root, "CharacterArea", {0.5f, 0.5f}, {0, -80}, {520, 1040}));
+    eng::Button* dollBtn =
+        Area(ui::Anchored(root, "CharacterArea", {0.5f, 0.5f}, {0, -80}, {520, 1040}));
 
     // --- top: avatar, hearts, money, keys ---
-    eng::SceneObject* avatar = Node(root, "Avatar", {0, 1}, {122, -145}, {200, 200});
+    eng::SceneObject* avatar = ui::Anchored(root, "Avatar", {0, 1}, {122, -145}, {200, 200});
     Picture(avatar, "Back", "AvatarBack", {0, 0}, {164, 164}, eng::Color::FromBytes(253, 227, 240));
     eng::Image* avatarImg = Picture(avatar, "Picture", "", {0, 0}, {156, 156});
     avatarImg->preserveAspect = true;
@@ -219,9 +200,9 @@ eng::SceneObject* BuildHomeScreen(eng::SceneObject& parent) {
 
     // --- the guide: dark layer and hand, in front of everything ---
     eng::SceneObject* guideObj = root->CreateChild("Guide");
-    Stretch(guideObj);
+    ui::Stretch(guideObj);
     eng::SceneObject* darkObj = guideObj->CreateChild("Dark");
-    Stretch(darkObj);
+    ui::Stretch(darkObj);
     auto* dark = darkObj->AddComponent<eng::Image>();
     dark->color = eng::Color(0, 0, 0, 0);
     eng::Image* hand =

@@ -20,6 +20,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_library.h"
 #include "engine/ui/image.h"
+#include "game/core/ui_tree.h"
 #include "game/doll/character_controller.h"
 #include "game/doll/character_effect.h"
 #include "game/effects/double_vfx_controller.h"
@@ -81,21 +82,6 @@ SceneObject* Root(SceneObject& mainRoot, const char* name, eng::CanvasMode mode,
     return o;
 }
 
-SceneObject* Fill(SceneObject* parent, const char* name) {
-    SceneObject* o = parent->CreateChild(name);
-    o->transform.anchorMin = {0, 0};
-    o->transform.anchorMax = {1, 1};
-    o->transform.sizeDelta = {0, 0};
-    return o;
-}
-
-SceneObject* Centered(SceneObject* parent, const char* name, Vec2 pos, Vec2 size) {
-    SceneObject* o = parent->CreateChild(name);
-    o->transform.anchoredPosition = pos;
-    o->transform.sizeDelta = size;
-    return o;
-}
-
 eng::Image* AddImage(SceneObject* o, const eng::Sprite* sprite, eng::Color color) {
     auto* img = o->AddComponent<eng::Image>();
     img->SetSprite(sprite);
@@ -142,23 +128,23 @@ void Stage::BuildStage(SceneObject& mainRoot) {
     // --- behind the doll ---
     SceneObject* back =
         Root(mainRoot, "StageBackground", CanvasMode::Overlay, order::kStageBackground);
-    SceneObject* bgObj = Centered(back, "GameBG", {0, 0}, ui);
+    SceneObject* bgObj = ui::Child(back, "GameBG", {0, 0}, ui);
     gameBG = AddImage(bgObj, homeBgSp, Color::White());
     bgObj->AddComponent<StageCoverFit>();
 
-    SceneObject* dark = Fill(back, "CharacterDark");
+    SceneObject* dark = ui::Fill(back, "CharacterDark");
     AddImage(dark, nullptr, Color::FromBytes(24, 14, 34, 150));
     dark->SetActive(false);
     characterDark = dark;
 
-    SceneObject* light = Centered(back, "CharacterLight", {0, 0}, {0, 0});
+    SceneObject* light = ui::Child(back, "CharacterLight", {0, 0}, {0, 0});
     auto* lightAnim = light->AddComponent<eng::SkeletonAnimation>();
     lightAnim->scale = 100;  // rig units -> logical px
     lightAnim->raycastTarget = false;
     lightAnim->SetData(StageLightRig(*engine));
     characterLight = light;
 
-    SceneObject* spot = Centered(back, "CharacterSpotLight", {0, 0}, {1080, 1920});
+    SceneObject* spot = ui::Child(back, "CharacterSpotLight", {0, 0}, {1080, 1920});
     AddImage(spot, assets.LoadSprite("Stage/Spotlight"), Color(1, 1, 1, 0.9f));
     spot->SetActive(false);
     characterSpotLight = spot;
@@ -210,14 +196,14 @@ void Stage::BuildStage(SceneObject& mainRoot) {
     // --- above everything ---
     SceneObject* top = Root(mainRoot, "HighestCanvas", CanvasMode::Overlay, order::kTopMost + 10);
     highestCanvas = top->GetComponent<eng::Canvas>();
-    highestParent = Fill(top, "HighestParent");
+    highestParent = ui::Fill(top, "HighestParent");
 
-    SceneObject* fade = Fill(top, "FadeImage");
+    SceneObject* fade = ui::Fill(top, "FadeImage");
     fadeImg = AddImage(fade, nullptr, Color::FromBytes(18, 10, 26, 255));
     fadeImg.Get()->raycastTarget = true;  // no taps get through while the screen is faded
     fade->SetActive(false);
 
-    SceneObject* noti = Centered(top, "NotiTxt", {0, 240}, {900, 200});
+    SceneObject* noti = ui::Child(top, "NotiTxt", {0, 240}, {900, 200});
     auto* notice = noti->AddComponent<StageNoticeText>();
     notice->SetPill(assets.LoadSprite("Stage/NoticePill"));
     notice->fontSize = 56;
@@ -226,8 +212,8 @@ void Stage::BuildStage(SceneObject& mainRoot) {
     noti->SetActive(false);
     notiTxt = notice;
 
-    SceneObject* touchLayer = Fill(top, "TouchLayer");
-    SceneObject* touch = Centered(touchLayer, "TouchVfx", {0, 0}, {0, 0});
+    SceneObject* touchLayer = ui::Fill(top, "TouchLayer");
+    SceneObject* touch = ui::Child(touchLayer, "TouchVfx", {0, 0}, {0, 0});
     touch->SetActive(false);
     auto* touchFx = touch->AddComponent<DoubleVFXController>();
     eng::ParticleSystem* stars = AddParticles(touch, "Stars", 11);
