@@ -2,7 +2,7 @@
 // A small 2D particle emitter drawn in UI space (logical pixels, y up, origin at the pivot).
 //
 //   auto* ps = obj->AddComponent<eng::ParticleSystem>();
-//   eng::particles::SparkleBurst(*ps);   // or set the fields below by hand
+//   eng::particles::Trail(*ps, color);   // or set the fields below by hand
 //   ps->Play();                          // restarts from the beginning if it was running
 //   ps->Stop();                          // no new particles; the live ones finish
 //   if (!ps->IsAlive()) ...              // nothing left to emit or to draw
@@ -155,15 +155,6 @@ class ParticleSystem : public Graphic {
 };
 
 namespace particles {
-// Falling snow over an area (logical pixels), looping and prewarmed; put the emitter at the
-// area's top edge.
-void Snow(ParticleSystem& ps, Vec2 area);
-// A one-shot ring of twinkling sparkles (tap feedback, stars); pass a star sprite or none.
-void SparkleBurst(ParticleSystem& ps, const Sprite* sprite = nullptr);
-// A one-shot shower of paper strips shot upwards across `width` that flutter down.
-void Confetti(ParticleSystem& ps, float width);
-// A one-shot spray of coins that jump out and fall; pass the coin sprite.
-void CoinBurst(ParticleSystem& ps, const Sprite* coin);
 // A trail of fading dots left behind a moving emitter.
 void Trail(ParticleSystem& ps, Color color);
 }  // namespace particles

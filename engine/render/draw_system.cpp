@@ -356,8 +356,7 @@ void DrawSystem::RequestScreenshot(std::string path, std::function<void(bool)> d
     shots_.push_back({std::move(path), std::move(done)});
 }
 
-void DrawSystem::RaycastAll(Vec2 p, std::vector<Graphic*>& out) {
-    out.clear();
+Graphic* DrawSystem::Hits(Vec2 p, std::vector<Graphic*>* all) {
     BuildList();
     for (size_t i = items_.size(); i-- > 0;) {
         const Item& it = items_[i];
@@ -365,21 +364,20 @@ void DrawSystem::RaycastAll(Vec2 p, std::vector<Graphic*>& out) {
         if (it.clip >= 0 && !clips_[it.clip].Contains(p)) continue;
         if (std::fabs(it.matrix.Determinant()) < 1e-9f) continue;
         Vec2 local = it.matrix.Inverse().Apply(p);
-        if (it.graphic->HitTestLocal(local, it.rect)) out.push_back(it.graphic);
+        if (!it.graphic->HitTestLocal(local, it.rect)) continue;
+        if (!all) return it.graphic;
+        all->push_back(it.graphic);
     }
+    return nullptr;
+}
+
+void DrawSystem::RaycastAll(Vec2 p, std::vector<Graphic*>& out) {
+    out.clear();
+    Hits(p, &out);
 }
 
 Graphic* DrawSystem::Raycast(Vec2 p) {
-    BuildList();
-    for (size_t i = items_.size(); i-- > 0;) {
-        const Item& it = items_[i];
-        if (!it.hittable) continue;
-        if (it.clip >= 0 && !clips_[it.clip].Contains(p)) continue;
-        if (std::fabs(it.matrix.Determinant()) < 1e-9f) continue;
-        Vec2 local = it.matrix.Inverse().Apply(p);
-        if (it.graphic->HitTestLocal(local, it.rect)) return it.graphic;
-    }
-    return nullptr;
+    return Hits(p, nullptr);
 }
 
 }  // namespace eng

@@ -109,6 +109,8 @@ class DrawSystem : public Service {
     size_t LastItemCount() const { return items_.size(); }
 
   private:
+    // The topmost hit at `p` (all == null), or every hit, topmost first, appended to *all.
+    Graphic* Hits(Vec2 p, std::vector<Graphic*>* all);
     struct Pass {
         int order;
         int kind;  // 0 camera, 1 canvas root

@@ -20,6 +20,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/core/ui_tree.h"
+#include "game/effects/particle_looks.h"
 
 namespace pellavine {
 
@@ -249,7 +250,7 @@ void BuildDemoScene(eng::Engine& engine) {
     // Snow falling over the whole screen, behind everything else.
     SceneObject* snow = ui::Child(root, "Snow", {0, 960}, {0, 0});
     auto* flakes = snow->AddComponent<eng::ParticleSystem>();
-    eng::particles::Snow(*flakes, {1080, 1920});
+    particles::Snow(*flakes, {1080, 1920});
     flakes->raycastTarget = false;
     flakes->seed = 7;  // fixed: the same snow in every run
     flakes->Play();
@@ -307,7 +308,7 @@ void BuildDemoScene(eng::Engine& engine) {
     SceneObject* sparkleObj = ui::Child(button, "Sparkles", {0, 0}, {0, 0});
     sparkleObj->SetActive(false);  // set up before it is enabled: it must not play yet
     auto* sparkles = sparkleObj->AddComponent<eng::ParticleSystem>();
-    eng::particles::SparkleBurst(*sparkles, &demo->star);
+    particles::SparkleBurst(*sparkles, &demo->star);
     sparkles->playOnAwake = false;
     sparkles->seed = 11;
     sparkleObj->SetActive(true);

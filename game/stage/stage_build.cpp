@@ -24,6 +24,7 @@
 #include "game/doll/character_controller.h"
 #include "game/doll/character_effect.h"
 #include "game/effects/double_vfx_controller.h"
+#include "game/effects/particle_looks.h"
 #include "game/effects/single_vfx_controller.h"
 #include "game/stage/stage.h"
 #include "game/stage/stage_doll_effects.h"
@@ -155,7 +156,7 @@ void Stage::BuildStage(SceneObject& mainRoot) {
     snowObj->SetActive(false);
     auto* snow = snowObj->AddComponent<SingleVFXController>();
     eng::ParticleSystem* flakes = AddParticles(snowObj, "Flakes", 7);
-    eng::particles::Snow(*flakes, ui);
+    particles::Snow(*flakes, ui);
     flakes->playOnAwake = false;
     snow->ps = flakes;
     snowVfx = snow;
@@ -217,11 +218,11 @@ void Stage::BuildStage(SceneObject& mainRoot) {
     touch->SetActive(false);
     auto* touchFx = touch->AddComponent<DoubleVFXController>();
     eng::ParticleSystem* stars = AddParticles(touch, "Stars", 11);
-    eng::particles::SparkleBurst(*stars, assets.LoadSprite("UI/sparkle"));
+    particles::SparkleBurst(*stars, assets.LoadSprite("UI/sparkle"));
     stars->playOnAwake = false;
     stars->startSize = {26, 46};
     eng::ParticleSystem* dots = AddParticles(touch, "Dots", 13);
-    eng::particles::SparkleBurst(*dots);
+    particles::SparkleBurst(*dots);
     dots->playOnAwake = false;
     dots->startSize = {10, 18};
     dots->startColors = {Color::FromBytes(255, 182, 208), Color::FromBytes(255, 236, 170),

@@ -8,6 +8,7 @@
 #include "engine/particles/particle_system.h"
 #include "game/doll/character_effect.h"
 #include "game/doll/effect_character.h"
+#include "game/effects/particle_looks.h"
 
 namespace pellavine {
 
@@ -38,7 +39,7 @@ eng::ParticleSystem* Burst(SceneObject* effect, const char* name, Vec2 pos, cons
     o->transform.localScale = {kPxToUnits, kPxToUnits, kPxToUnits};
     o->SetActive(false);
     auto* ps = o->AddComponent<eng::ParticleSystem>();
-    eng::particles::SparkleBurst(*ps, star);
+    particles::SparkleBurst(*ps, star);
     ps->playOnAwake = false;
     ps->seed = seed;
     ps->radius = radius;
@@ -79,7 +80,7 @@ SceneObject* Carrier(SceneObject* root, const char* name, const eng::Sprite* sta
     SceneObject* glitterObj = Child(c, "Glitter", {0, 0});
     glitterObj->transform.localScale = {kPxToUnits, kPxToUnits, kPxToUnits};
     auto* glitter = glitterObj->AddComponent<eng::ParticleSystem>();
-    eng::particles::SparkleBurst(*glitter, star);
+    particles::SparkleBurst(*glitter, star);
     glitter->looping = true;
     glitter->bursts.clear();
     glitter->rateOverTime = 24;

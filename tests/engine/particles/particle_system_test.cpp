@@ -132,7 +132,18 @@ TEST_F(ParticleTest, RunsOnScaledFrameTimeInTheEngine) {
 TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
     auto run = [&](uint32_t seed) {
         ParticleSystem* ps = NewSystem();
-        eng::particles::Confetti(*ps, 600);
+        // A burst shot upwards in a spread, spinning as it falls.
+        ps->shape = eng::EmitShape::Box;
+        ps->boxSize = {600, 20};
+        ps->direction = 90;
+        ps->spread = 22;
+        ps->startSpeed = {700, 1300};
+        ps->gravity = {0, -1400};
+        ps->startLifetime = {2.0f, 3.0f};
+        ps->startRotation = {0, 360};
+        ps->angularVelocity = {-540, 540};
+        ps->bursts = {eng::Burst{0, 90, 1, 0}};
+        ps->maxParticles = 200;
         ps->seed = seed;
         ps->Play();
         for (int i = 0; i < 30; ++i) ps->Simulate(1.0f / 60);
@@ -284,48 +295,6 @@ TEST_F(ParticleDrawTest, EachParticleIsOneTexturedQuadInItsPlace) {
     // Device pixels: the quarter at (135, 240) ± 75 px holds the dots, elsewhere stays clear.
     EXPECT_GT(Covered(shot, 60, 165, 210, 315), 0.05);
     EXPECT_EQ(Covered(shot, 300, 500, 540, 960), 0.0);
-}
-
-TEST_F(ParticleDrawTest, PresetsDrawSomethingOnScreen) {
-    struct Case {
-        const char* name;
-        void (*setup)(ParticleSystem&);
-        float seconds;
-    };
-    const Case cases[] = {
-        {"snow",
-         [](ParticleSystem& ps) {
-             eng::particles::Snow(ps, {1080, 1920});
-         },
-         0.5f},
-        {"sparkle",
-         [](ParticleSystem& ps) {
-             // the baked star of assets/art/UI
-             auto& store = eng::Engine::Current()->GetService<eng::AssetStore>();
-             eng::particles::SparkleBurst(ps, store.LoadSprite("UI/sparkle"));
-             ASSERT_NE(ps.sprite, nullptr);
-         },
-         0.15f},
-        {"confetti", [](ParticleSystem& ps) { eng::particles::Confetti(ps, 900); }, 0.5f},
-        {"coins", [](ParticleSystem& ps) { eng::particles::CoinBurst(ps, nullptr); }, 0.3f},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* obj = canvasRoot->CreateChild(c.name);
-        // snow from the top edge, the others from the lower third
-        obj->transform.anchoredPosition = {0, std::string(c.name) == "snow" ? 960.f : -300.f};
-        auto* ps = obj->AddComponent<ParticleSystem>();
-        ps->playOnAwake = false;
-        c.setup(*ps);
-        ps->seed = 5;
-        ps->Play();
-        for (float t = 0; t < c.seconds; t += 1.0f / 60) ps->Simulate(1.0f / 60);
-        EXPECT_GT(ps->ParticleCount(), 0);
-        eng::Pixels shot = draw.Capture();
-        eng::image::SavePNG(shot, std::string(PV_TEST_BIN_DIR) + "/particles_" + c.name + ".png");
-        EXPECT_GT(Covered(shot, 0, 0, shot.width, shot.height), 0.0005);
-        obj->SetActive(false);
-    }
 }
 
 }  // namespace
