@@ -82,6 +82,13 @@ ShellScene BuildShellScene(eng::Engine& engine, eng::Vec2 uiSize, int voices) {
     s.addressables->furnitureTrans = furniture;
 
     s.sound = SoundManager::Create(*managers, voices);
+    s.sound->isBattleShowing = [] {
+        UIManager* ui = UIManager::Instance();
+        return ui &&
+               (ui->IsShowing(UIKind::RandomThemeScreen) || ui->IsShowing(UIKind::PKScreen) ||
+                ui->IsShowing(UIKind::ScoringScreen) || ui->IsShowing(UIKind::PKCompletedScreen) ||
+                (ui->IsShowing(UIKind::GameScreen) && ui->themeId > 0));
+    };
 
     eng::SceneObject* curtain = top->CreateChild("Transition");
     s.transition = curtain->AddComponent<TransitionUI>();

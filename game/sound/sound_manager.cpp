@@ -4,7 +4,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "game/data/data_base_manager.h"
-#include "game/screens/ui_manager.h"
 #include "game/sound/playing_sound.h"
 
 namespace pellavine {
@@ -121,12 +120,7 @@ void SoundManager::CheckAndPlayBackgroundMusic() {
         StopSound("BattleBGM");
         return;
     }
-    bool battle = false;
-    if (UIManager* ui = UIManager::Instance()) {
-        battle = ui->IsShowing(UIKind::RandomThemeScreen) || ui->IsShowing(UIKind::PKScreen) ||
-                 ui->IsShowing(UIKind::ScoringScreen) || ui->IsShowing(UIKind::PKCompletedScreen) ||
-                 (ui->IsShowing(UIKind::GameScreen) && ui->themeId > 0);
-    }
+    const bool battle = isBattleShowing && isBattleShowing();
     const char* stop = battle ? "BGM" : "BattleBGM";
     const char* play = battle ? "BattleBGM" : "BGM";
     StopSound(stop);

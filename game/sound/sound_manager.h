@@ -8,6 +8,7 @@
 //
 // A play that cannot happen (switch off, every voice busy, no such clip) returns 0 and does
 // nothing else.
+#include <functional>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -42,6 +43,9 @@ class SoundManager : public QSingleton<SoundManager> {
 
     // "BattleBGM" while a battle screen is on show, else "BGM"; nothing while music is off.
     void CheckAndPlayBackgroundMusic();
+    // Whether a battle screen is up (battle music instead of the home tune); wired by the
+    // start-up, since the sound knows nothing of the screens. Unset: never.
+    std::function<bool()> isBattleShowing;
 
     // A manager with `voices` free voices under `parent` (the main scene's sound object).
     static SoundManager* Create(eng::SceneObject& parent, int voices);
