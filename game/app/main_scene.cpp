@@ -3,10 +3,10 @@
 #include "engine/core/engine.h"
 #include "engine/render/draw_system.h"
 #include "game/app/loading_screen.h"
+#include "game/app/screen_list.h"
 #include "game/app/shell_scene.h"
 #include "game/core/logical_size.h"
 #include "game/doll/category_controller.h"
-#include "game/home/home_screen.h"
 #include "game/screens/ui_manager.h"
 #include "game/stage/default_items.h"
 #include "game/stage/stage.h"
@@ -40,7 +40,7 @@ MainScene BuildMainScene(eng::Engine& engine) {
     if (!engine.FindObjectOfType<CategoryController>(true))
         engine.CreateObject("CategoryController")->AddComponent<CategoryController>();
     ShellScene shell = BuildShellScene(engine, ui);
-    RegisterHomeScreen(engine);
+    RegisterScreens(engine);
 
     MainScene s;
     s.ui = shell.ui;
