@@ -223,10 +223,20 @@ eng::Routine HomeScreen::Pulse() {
     for (;;) {
         eng::SceneObject* b = ObjectOf(battle ? battleBtn.Get() : avatarBtn.Get());
         if (b) {
+            // Only the button's own last pulse is stopped: its entry move may still be running
+            // (a long first frame, or the time scale at 0), and it must always arrive.
+            eng::TweenHandle& last = battle ? battlePulse_ : avatarPulse_;
+            eng::Tweens().Kill(last);
             eng::Ref<eng::SceneObject> ref = b;
-            eng::Tweens().KillTweensOf(b);  // a pulse, never the entry move: that ended long ago
-            eng::Tweens().Scale(b, 1.2f, kPulseUp).OnComplete([ref] {
-                if (eng::SceneObject* o = ref.Get()) eng::Tweens().Scale(o, 1.0f, kPulseDown);
+            eng::Ref<HomeScreen> self = this;
+            eng::Tween& up = eng::Tweens().Scale(b, 1.2f, kPulseUp);
+            last = up.Handle();
+            up.OnComplete([ref, self, battle] {
+                HomeScreen* s = self.Get();
+                eng::SceneObject* o = ref.Get();
+                if (!s || !o) return;
+                (battle ? s->battlePulse_ : s->avatarPulse_) =
+                    eng::Tweens().Scale(o, 1.0f, kPulseDown).Handle();
             });
         }
         battle = !battle;

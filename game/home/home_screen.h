@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -89,6 +90,7 @@ class HomeScreen : public eng::Component {
     };
     std::vector<Wiring> wired_;
     eng::RoutineHandle pulse_;
+    eng::TweenHandle battlePulse_, avatarPulse_;  // the running pulse tween of each button
     bool wiredOnce_ = false;
 };
 

@@ -2,6 +2,7 @@
 // tap and the start_doll counter.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/ui/button.h"
@@ -91,6 +92,42 @@ TEST_F(HomeTest, ShowingHomeAgainGivesAGuidedEntryBackToTheScreen) {
     EXPECT_EQ(Obj(home->avatarBtn.Get())->Parent(), home->Owner());
     EXPECT_TRUE(Obj(home->avatarBtn.Get())->ActiveInHierarchy());
     EXPECT_EQ(Obj(home->avatarBtn.Get())->transform.anchoredPosition, eng::Vec2(268, 310));
+}
+
+// The attention pulse starts on real time while the entry move runs on game time: a long frame
+// as home appears, or game time standing still, must not leave a button short of its place.
+TEST_F(HomeTest, TheEntryMoveArrivesAfterALongFrameOrAPauseOfGameTime) {
+    ASSERT_TRUE(ReachHome([](DataBaseManager& db) { db.SetTutId(1); }));  // guide at battle
+    HomeScreen* home = Home();
+    eng::Time& time = app->GetEngine().GetTime();
+    const eng::Vec2 battleEnd{-268, 310}, dressingEnd{268, 310};
+    struct Case {
+        const char* name;
+        std::function<void()> stall;
+    };
+    const Case cases[] = {
+        {"a 0.6 s frame",
+         [&] {
+             app->GetManualClock()->Advance(0.6 - kFrame);
+             driver->Step();
+         }},
+        {"game time stopped for 1 s",
+         [&] {
+             time.timeScale = 0;
+             driver->Advance(1.0);
+             time.timeScale = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        home->Show();
+        c.stall();
+        driver->Advance(2.0);  // the pulse has run on both buttons by now
+        EXPECT_EQ(Obj(home->battleBtn.Get())->transform.anchoredPosition, battleEnd);
+        EXPECT_EQ(Obj(home->avatarBtn.Get())->transform.anchoredPosition, dressingEnd);
+        EXPECT_EQ(GuidedEntry(*home), "battle");
+        EXPECT_TRUE(home->IsPulsing());
+    }
 }
 
 TEST_F(HomeTest, TheRankingMarkShowsWhileAReachedStepHasCoinsToCollect) {
