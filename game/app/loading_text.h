@@ -2,6 +2,7 @@
 // The animated "Loading" caption of the loading screen: LOADING, then every 0.2 s of game time
 // the next of LOADING / LOADING. / LOADING.. / LOADING... in a cycle (so the first caption stays
 // 0.4 s). The cycle stops while the caption is hidden and starts again from LOADING when shown.
+// The word stays still: the dots grow to its right inside a box as wide as "LOADING...".
 //
 //   auto* caption = obj->AddComponent<LoadingText>();
 //   caption->loadingTxt = obj->AddComponent<eng::Text>();
@@ -27,7 +28,9 @@ class LoadingText : public eng::Component {
   private:
     eng::Routine Animate();
     void SetCaption(int dots);
+    void KeepWordStill();
     eng::RoutineHandle running_;
+    bool wordFixed_ = false;
 };
 
 }  // namespace pellavine

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/log.h"
 
@@ -15,6 +16,9 @@ namespace pellavine {
 
 template <class Fn>
 void Guarded(const char* what, Fn&& fn) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<Fn>, std::function<void()>>) {
+        if (!fn) return;
+    }
     try {
         fn();
     } catch (const std::exception& e) {
@@ -22,11 +26,6 @@ void Guarded(const char* what, Fn&& fn) {
     } catch (...) {
         eng::log::Warn(std::string(what) + " failed");
     }
-}
-
-inline void Guarded(const char* what, const std::function<void()>& fn) {
-    if (!fn) return;
-    Guarded<const std::function<void()>&>(what, fn);
 }
 
 }  // namespace pellavine

@@ -40,12 +40,14 @@ void CountStartDoll() {
     db->SetAmountStartCreateDoll(n + 1);
 }
 
-// Screens the game does not have yet: the entry says so in the log and stays home, rather
-// than covering the screen with a curtain that nothing would lift.
+// Screens the game does not have yet: the entry says so with a short notice and stays home,
+// rather than covering the screen with a curtain that nothing would lift, or doing nothing.
 bool Available(UIKind kind) {
     eng::Engine* e = eng::Engine::Current();
     if (e && e->GetService<UIKindRegistry>().Registered(kind)) return true;
     eng::log::Info(std::string("Home: ") + KindInfo(kind).component + " is not available yet");
+    if (Stage* stage = Stage::Instance())
+        stage->ShowNotification(HomeScreen::kComingSoon, HomeScreen::kComingSoonSeconds);
     return false;
 }
 
@@ -373,16 +375,19 @@ void HomeScreen::OnClickFurnitureBtn() {
 
 void HomeScreen::OnClickLeaderboardBtn() {
     OnClosePoseTab();
+    if (!Available(UIKind::LeaderboardPopup)) return;
     if (UIManager* ui = UIManager::Instance()) ui->SpawnLeaderBoardPopup();
 }
 
 void HomeScreen::OnClickDailyBonusBtn() {
     OnClosePoseTab();
+    if (!Available(UIKind::DailyBonusPopup)) return;
     if (UIManager* ui = UIManager::Instance()) ui->SpawnDailyBonusPopup();
 }
 
 void HomeScreen::OnClickChangeAvatarBtn() {
     OnClosePoseTab();
+    if (!Available(UIKind::AvatarsPopup)) return;
     if (UIManager* ui = UIManager::Instance()) ui->SpawnAvatarsPopup();
 }
 
@@ -396,6 +401,7 @@ void HomeScreen::OnClickPoseBtn() {
 }
 
 void HomeScreen::OnClickCharacterAreaBtn() {
+    OnClosePoseTab();  // the doll covers most of the screen: a tap beside the list lands here
     UIManager* ui = UIManager::Instance();
     const int pose = poseTab ? poseTab->currentPoseId : 1;
     if (ui) ui->ChangeAnimation(pose, true, false);

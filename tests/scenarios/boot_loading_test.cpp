@@ -3,12 +3,15 @@
 // transition and a second end call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/render/draw_system.h"
 #include "game/doll/character_controller.h"
 #include "game/stage/default_items.h"
 #include "game/stage/stage.h"
@@ -154,6 +157,38 @@ TEST_F(BootTest, EndCallsAfterTheEndHasBegunOrTheScreenIsHiddenAreIgnored) {
     EXPECT_FALSE(UI()->isFirstLoading);
     EXPECT_EQ(log.Count(eng::LogLevel::Info, LoadingScreen::kActOneLog), 1);
     EXPECT_EQ(log.Count(eng::LogLevel::Info, LoadingScreen::kActTwoLog), 1);
+}
+
+// The word stays where it is while the dots come and go: its left edge does not move.
+TEST_F(BootTest, TheCaptionWordStaysStillAsTheDotsChange) {
+    ASSERT_TRUE(Boot());
+    const std::string path = "LoadingScreenFront/LoadingText";
+    eng::SceneObject* caption = driver->Find(path);
+    ASSERT_NE(caption, nullptr);
+    auto leftEdge = [&]() -> int {
+        eng::DrawSystem& draw = app->Draw();
+        const eng::Pixels shot = draw.Capture();
+        const std::optional<eng::Vec2> c = driver->ScreenCenter(*caption);
+        if (!c || shot.width == 0) return -1;
+        const eng::Vec2 logical = draw.LogicalSize();
+        const float k = shot.width / logical.x;
+        const int y0 = static_cast<int>((logical.y / 2 - c->y) * k) - 6;
+        for (int x = 0; x < shot.width; ++x) {
+            for (int y = std::max(0, y0); y < std::min(shot.height, y0 + 12); ++y) {
+                const uint8_t* px = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+                if (px[0] < 170 && px[1] < 120 && px[2] < 170) return x;  // the plum letters
+            }
+        }
+        return -1;
+    };
+    const int bare = leftEdge();  // "LOADING"
+    ASSERT_GE(bare, 0);
+    driver->Step(24);  // "LOADING."
+    ASSERT_EQ(*driver->Text(path), "LOADING.");
+    EXPECT_EQ(leftEdge(), bare);
+    driver->Step(24);  // "LOADING..."
+    ASSERT_EQ(*driver->Text(path), "LOADING...");
+    EXPECT_EQ(leftEdge(), bare);
 }
 
 TEST_F(BootTest, TheCaptionCyclesEveryFifthOfASecondAndRestartsWhenShownAgain) {

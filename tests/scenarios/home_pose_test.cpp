@@ -55,6 +55,14 @@ TEST_F(HomePoseTest, OpensInItsDurationAndClosesInTheShareOfItThatIsOpen) {
     EXPECT_LT(closeHalf, closeFull);
 }
 
+TEST_F(HomePoseTest, ATapOnTheDollClosesTheListLikeEveryOtherEntry) {
+    Home()->poseBtn->Click();
+    ASSERT_GT(FramesUntil([&] { return tab->Height() >= tab->maxHei - 1e-3f; }), 0);
+    Home()->characterAreaBtn->Click();
+    EXPECT_GT(FramesUntil([&] { return !tab->IsOpen(); }), 0);
+    EXPECT_FLOAT_EQ(tab->Height(), 0);
+}
+
 TEST_F(HomePoseTest, PoseOneIsFreeAndALockedPoseAsksForAnAdThatIsNotThere) {
     Home()->poseBtn->Click();
     driver->Step(30);

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/ui/button.h"
+#include "game/data/date.h"
 #include "game/effects/ui_guide_controller.h"
 #include "game/services/service_event_log.h"
 #include "game/sound/sound_manager.h"
+#include "game/stage/stage.h"
 #include "scenarios/home_fixture.h"
 
 using namespace pellavine;
@@ -240,20 +242,27 @@ TEST_F(HomeTest, StartDollEventsRunFromZeroToTenAndStop) {
     EXPECT_EQ(Db().GetAmountStartCreateDoll(), 11);
 }
 
-TEST_F(HomeTest, EntriesWithoutTheirScreenStayHome) {
+TEST_F(HomeTest, EntriesWithoutTheirScreenStayHomeAndSaySoWithANotice) {
     ASSERT_TRUE(ReachHome());
     HomeScreen* home = Home();
+    eng::Text* notice = Stage::Instance()->notiTxt.Get();
+    ASSERT_NE(notice, nullptr);
     driver->Advance(1.0);
-    for (eng::Button* b :
-         {home->avatarBtn.Get(), home->battleBtn.Get(), home->characterBtn.Get(),
-          home->furnitureBtn.Get(), home->leaderboardBtn.Get(), home->dailyBtn.Get()}) {
+    for (eng::Button* b : {home->avatarBtn.Get(), home->battleBtn.Get(), home->characterBtn.Get(),
+                           home->furnitureBtn.Get(), home->leaderboardBtn.Get(),
+                           home->dailyBtn.Get(), home->changeAvatarBtn.Get()}) {
+        ASSERT_NE(b, nullptr);
+        notice->Owner()->SetActive(false);
         b->Click();
         driver->Step(2);
         EXPECT_FALSE(Curtain()->IsLoading());
         ASSERT_EQ(Home(), home);
         EXPECT_TRUE(UI()->IsShowing(UIKind::HomeScreen));
+        EXPECT_TRUE(notice->Owner()->ActiveInHierarchy()) << b->Owner()->Name();
+        EXPECT_EQ(notice->GetText(), HomeScreen::kComingSoon);
     }
     EXPECT_EQ(Db().GetTutId(), 0);
+    EXPECT_FALSE(Db().GetShowedDailyBosnus(Date::TodayUtc()));  // no popup was shown
 }
 
 }  // namespace
