@@ -76,6 +76,27 @@ TEST_F(ServiceCallsTest, EventsAreHeldInOrderThenWrittenInThatOrder) {
     EXPECT_EQ(logs.Count(eng::LogLevel::Info, "Firebase log: finish_head"), 1);
 }
 
+// Services that never come up must not grow the held queue without end: the oldest go, the
+// newest are kept in order, and one warning says so.
+TEST_F(ServiceCallsTest, HeldEventsAreCappedDroppingTheOldestWithOneWarning) {
+    LogCapture logs;
+    auto& log = ServiceEventLog::Get();
+    const size_t extra = 250;
+    for (size_t i = 0; i < ServiceEventLog::kMaxHeld + extra; ++i) {
+        SDKManager::AddTrackingEvent("e" + std::to_string(i));
+    }
+    ASSERT_EQ(log.Held().size(), ServiceEventLog::kMaxHeld);
+    EXPECT_EQ(log.DroppedCount(), extra);
+    EXPECT_EQ(log.Held().front().name, "e" + std::to_string(extra));
+    EXPECT_EQ(log.Held().back().name, "e" + std::to_string(ServiceEventLog::kMaxHeld + extra - 1));
+    EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "dropping the oldest"), 1);
+
+    log.SetServicesReady();
+    const auto lines = ReadLines(log.FilePath());
+    ASSERT_EQ(lines.size(), ServiceEventLog::kMaxHeld);
+    EXPECT_EQ(lines.front()["event"], "e" + std::to_string(extra));
+}
+
 TEST_F(ServiceCallsTest, AnUnwritableEventsFileWarnsOnceAndTheGameGoesOn) {
     auto& log = ServiceEventLog::Get();
     log.SetFilePath(dir / "no/such/folder/events.jsonl");
