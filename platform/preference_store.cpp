@@ -126,14 +126,17 @@ Loaded Inspect(sqlite3* db) {
         std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st.s, 0)));
         switch (sqlite3_column_type(st.s, 1)) {
             case SQLITE_INTEGER: {
-                sqlite3_int64 v = sqlite3_column_int64(st.s, 1);
-                if (v < std::numeric_limits<int32_t>::min() ||
-                    v > std::numeric_limits<int32_t>::max()) {
-                    Log(eng::LogLevel::Warning, "ignoring key " + key + ": " + std::to_string(v) +
-                                                    " is not a 32-bit integer");
-                    continue;
+                // A hand-edited number past 32 bits reads as the nearest one that fits, so a
+                // huge count stays huge instead of reading as the caller's default.
+                const sqlite3_int64 v = sqlite3_column_int64(st.s, 1);
+                const int32_t fit = static_cast<int32_t>(std::clamp<sqlite3_int64>(
+                    v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+                if (fit != v) {
+                    Log(eng::LogLevel::Warning, "key " + key + ": " + std::to_string(v) +
+                                                    " is not a 32-bit integer; reading " +
+                                                    std::to_string(fit));
                 }
-                out.rows.push_back({std::move(key), static_cast<int32_t>(v)});
+                out.rows.push_back({std::move(key), fit});
                 break;
             }
             case SQLITE_TEXT: {
