@@ -268,6 +268,12 @@ PreferenceStore::PreferenceStore(std::string path, PreferenceStoreOptions option
     : path_(std::move(path)), options_(options), readOnly_(readOnly) {}
 
 PreferenceStore::~PreferenceStore() {
+    // A last try for values kept while the file was out of reach (retries are spaced out, so
+    // the disk may have had room again for a moment already).
+    if (!readOnly_ && !dirty_.empty() && !WritePending()) {
+        Log(eng::LogLevel::Error, "closing " + path_ + " with " + std::to_string(dirty_.size()) +
+                                      " values that never reached it");
+    }
     Disconnect();
 }
 
@@ -281,6 +287,8 @@ void PreferenceStore::Disconnect() {
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(std::string path,
                                                        PreferenceStoreOptions options) {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(path), options, false));
+    store->lastAttempt_ = store->Now();
+    store->attempted_ = true;
     if (!store->Connect()) {
         Log(eng::LogLevel::Error, "store " + store->path_ +
                                       " is not writable now; values are kept in memory until a "
@@ -310,7 +318,7 @@ bool PreferenceStore::Connect() {
             fs::remove(path_ + "-shm", ec);
             std::string why;
             if (!CreateFresh(path_, options_.vfs, &why)) {
-                NoteFailure("cannot create " + path_ + ": " + why);
+                NoteFailure("create", "cannot create " + path_ + ": " + why);
                 return false;
             }
         }
@@ -340,14 +348,14 @@ bool PreferenceStore::Connect() {
                     if (!dirty_.contains(row.key)) mirror_[row.key] = std::move(row.value);
                 }
             }
-            NoteFailure("cannot open " + path_ + " for writing: " + reason);
+            NoteFailure("open", "cannot open " + path_ + " for writing: " + reason);
             return false;
         }
         if (sqlite3_db_readonly(c.db, "main") == 1) {
             for (auto& row : loaded.rows) {
                 if (!dirty_.contains(row.key)) mirror_[row.key] = std::move(row.value);
             }
-            NoteFailure(path_ + " is read-only");
+            NoteFailure("read-only", path_ + " is read-only");
             return false;
         }
         // Stores made by CreateFresh are WAL already; this only converts a store copied in.
@@ -358,7 +366,7 @@ bool PreferenceStore::Connect() {
             !Exec(c.db, "PRAGMA journal_size_limit = 1048576", &rc) ||
             (rc = sqlite3_prepare_v3(c.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_,
                                      nullptr)) != SQLITE_OK) {
-            NoteFailure("cannot set up " + path_ + ": " + Describe(c.db, rc));
+            NoteFailure("setup", "cannot set up " + path_ + ": " + Describe(c.db, rc));
             return false;
         }
         // The file is the truth, except for values written while it was out of reach.
@@ -423,7 +431,7 @@ bool PreferenceStore::Set(std::string_view key, Value value) {
     }
     auto it = mirror_.find(key);
     if (it != mirror_.end() && it->second == value && !dirty_.contains(key)) {
-        if (!dirty_.empty()) WritePending();
+        if (!dirty_.empty()) RetryIfDue();
         return true;  // this value is in the file already
     }
     if (it == mirror_.end()) {
@@ -432,12 +440,19 @@ bool PreferenceStore::Set(std::string_view key, Value value) {
         it->second = std::move(value);
     }
     if (dirty_.empty() && db_) {
-        if (WriteOne(it->first, it->second)) return true;
-        dirty_.insert(it->first);  // logged by WriteOne; the next write tries again
+        const int rc = WriteOne(it->first, it->second);
+        if (rc == SQLITE_DONE) {
+            AfterWrite();
+            return true;
+        }
+        dirty_.insert(it->first);
+        lastAttempt_ = Now();
+        attempted_ = true;
+        WriteFailed(rc, "cannot write " + it->first + " to " + path_);
         return false;
     }
     dirty_.insert(it->first);
-    return WritePending();
+    return RetryIfDue();
 }
 
 bool PreferenceStore::Flush() {
@@ -445,7 +460,18 @@ bool PreferenceStore::Flush() {
     return WritePending();
 }
 
-bool PreferenceStore::WriteOne(std::string_view key, const Value& value) {
+std::chrono::steady_clock::time_point PreferenceStore::Now() const {
+    return options_.clock ? options_.clock() : std::chrono::steady_clock::now();
+}
+
+bool PreferenceStore::RetryIfDue() {
+    // A full disk or a read-only folder fails every write the same way: trying again on each
+    // new value would only cost time and flood the log.
+    if (attempted_ && Now() - lastAttempt_ < kRetryInterval) return false;
+    return WritePending();
+}
+
+int PreferenceStore::WriteOne(std::string_view key, const Value& value) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int32_t* i = std::get_if<int32_t>(&value)) {
         sqlite3_bind_int(upsert_, 2, *i);
@@ -453,64 +479,81 @@ bool PreferenceStore::WriteOne(std::string_view key, const Value& value) {
         const std::string& s = std::get<std::string>(value);
         sqlite3_bind_text64(upsert_, 2, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    int rc = sqlite3_step(upsert_);
+    const int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (rc == SQLITE_DONE) {
-        if (failing_) {
-            Log(eng::LogLevel::Info, "writing to " + path_ + " again");
-            failing_ = false;
-        }
-        return true;
-    }
-    std::string what =
-        "cannot write " + std::string(key) + " to " + path_ + ": " + Describe(db_, rc);
+    return rc;
+}
+
+void PreferenceStore::WriteFailed(int rc, const std::string& what) {
+    const std::string text = what + ": " + Describe(db_, rc);
     if (IsDamage(rc)) {
         // The file broke under us. Every value is still in memory: start a fresh file and
-        // write them all there.
+        // write them all there, at the next write.
         Disconnect();
         movedAside_ = MoveAside(path_, Describe(nullptr, rc));
         for (const auto& [k, v] : mirror_) dirty_.insert(k);
+        attempted_ = false;
     } else if ((rc & 0xff) != SQLITE_FULL && (rc & 0xff) != SQLITE_BUSY) {
-        Disconnect();  // read-only, moved or I/O error: reconnect on the next write
+        Disconnect();  // read-only, moved or I/O error: reconnect on the next retry
     }
-    NoteFailure(what);
-    return false;
+    NoteFailure(std::to_string(rc & 0xff), text);
 }
 
 bool PreferenceStore::WritePending() {
+    lastAttempt_ = Now();
+    attempted_ = true;
     if (!db_ && !Connect()) return false;
-    if (!Exec(db_, "BEGIN IMMEDIATE")) {
-        NoteFailure("cannot write to " + path_ + ": " + Describe(db_, sqlite3_errcode(db_)));
+    if (dirty_.empty()) return true;
+    int rc = SQLITE_OK;
+    if (!Exec(db_, "BEGIN IMMEDIATE", &rc)) {
+        WriteFailed(rc, "cannot write to " + path_);
         return false;
     }
-    // WriteOne may refill the pending set (a file that broke under us), so walk a copy.
-    const std::vector<std::string> keys(dirty_.begin(), dirty_.end());
-    for (const std::string& key : keys) {
-        if (!WriteOne(key, mirror_.at(key))) {
-            if (db_) Exec(db_, "ROLLBACK");
+    for (const std::string& key : dirty_) {
+        rc = WriteOne(key, mirror_.at(key));
+        if (rc != SQLITE_DONE) {
+            Exec(db_, "ROLLBACK");
+            WriteFailed(rc, "cannot write " + key + " to " + path_);
             return false;
         }
     }
-    int rc = SQLITE_OK;
+    // Only a COMMIT that returns puts the values in the file; until then they stay pending.
     if (!Exec(db_, "COMMIT", &rc)) {
-        NoteFailure("cannot write to " + path_ + ": " + Describe(db_, rc));
-        Exec(db_, "ROLLBACK");
+        Exec(db_, "ROLLBACK");  // a failed COMMIT may leave the transaction open
+        WriteFailed(rc, "cannot write to " + path_);
         return false;
     }
-    if (failing_ || dirty_.size() > 1) {
-        Log(eng::LogLevel::Info,
-            std::to_string(dirty_.size()) + " pending values written to " + path_);
+    if (failing_) {
+        Log(eng::LogLevel::Info, "writing to " + path_ + " again; " +
+                                     std::to_string(dirty_.size()) + " kept values written");
     }
     failing_ = false;
+    failureKind_.clear();
     dirty_.clear();
+    AfterWrite();
     return true;
 }
 
-void PreferenceStore::NoteFailure(const std::string& what) {
+void PreferenceStore::AfterWrite() {
+    if (failing_) {
+        Log(eng::LogLevel::Info, "writing to " + path_ + " again");
+        failing_ = false;
+        failureKind_.clear();
+    }
+}
+
+void PreferenceStore::NoteFailure(const std::string& kind, const std::string& what) {
+    // One line when writes start failing and one when the reason changes; the same failure
+    // again (every write on a full disk) is not news.
+    const bool news = !failing_ || kind != failureKind_;
     failing_ = true;
-    std::string pending =
-        dirty_.empty() ? "" : "; " + std::to_string(dirty_.size()) + " values kept in memory";
+    failureKind_ = kind;
+    if (!news) return;
+    std::string pending = dirty_.empty()
+                              ? ""
+                              : "; " + std::to_string(dirty_.size()) +
+                                    " values kept in memory and retried at most once a second";
     Log(eng::LogLevel::Error, what + pending);
 }
 

@@ -62,6 +62,20 @@ std::vector<std::string> FilesStartingWith(const std::string& dir, const std::st
     return out;
 }
 
+// A clock the test moves by hand, for the store's retry pacing and backups.
+struct FakeClock {
+    std::chrono::steady_clock::time_point now{};
+    void Advance(std::chrono::milliseconds d) { now += d; }
+    plat::PreferenceStoreOptions Options(const char* vfs = nullptr) {
+        plat::PreferenceStoreOptions o;
+        o.vfs = vfs;
+        o.clock = [this] { return now; };
+        return o;
+    }
+};
+
+using namespace std::chrono_literals;
+
 }  // namespace
 
 TEST(PreferenceStore, AbsentKeysGiveTheCallersDefaultAndWritesReplace) {
@@ -273,20 +287,23 @@ TEST(PreferenceStore, UnwritableLocationKeepsValuesInMemoryUntilAWriteLands) {
     TempDir dir;
     WriteBytes(dir / "blocked", "a file, not a folder");
     const std::string path = dir / "blocked/p.db";
+    FakeClock clock;
     LogCapture log;
-    auto store = PreferenceStore::Open(path);
+    auto store = PreferenceStore::Open(path, clock.Options());
     EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
 
     log.Clear();
     EXPECT_FALSE(store->SetInt("MONEY", 500));
+    clock.Advance(2s);
     EXPECT_FALSE(store->SetString("NAME", "Mira"));
-    EXPECT_EQ(log.Count(eng::LogLevel::Error), 2);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << "said once, when the store was opened";
     EXPECT_EQ(store->GetInt("MONEY", 0), 500);
     EXPECT_EQ(store->GetString("NAME", ""), "Mira");
     EXPECT_EQ(store->PendingWrites(), 2u);
 
     fs::remove(dir / "blocked");
     fs::create_directory(dir / "blocked");
+    clock.Advance(1s);
     EXPECT_TRUE(store->SetInt("HEART", 100));
     EXPECT_EQ(store->PendingWrites(), 0u);
     store.reset();
@@ -299,17 +316,17 @@ TEST(PreferenceStore, UnwritableLocationKeepsValuesInMemoryUntilAWriteLands) {
 TEST(PreferenceStore, FullDiskFailsWritesLoudlyAndTheNextGoodWriteCatchesUp) {
     FaultVfs::Install();
     TempDir dir;
-    plat::PreferenceStoreOptions options;
-    options.vfs = FaultVfs::kName;
-    auto store = PreferenceStore::Open(dir / "p.db", options);
+    FakeClock clock;
+    auto store = PreferenceStore::Open(dir / "p.db", clock.Options(FaultVfs::kName));
     ASSERT_TRUE(store->SetInt("MONEY", 10));
 
     LogCapture log;
     FaultVfs::SetDiskFull(true);
     EXPECT_FALSE(store->SetInt("MONEY", 510));
-    EXPECT_FALSE(store->SetString("OUTFIT", "01_Pose/00,default"));
+    clock.Advance(1s);
+    EXPECT_FALSE(store->SetString("OUTFIT", "01_Pose/00,default"));  // a retry, failing too
     FaultVfs::SetDiskFull(false);
-    EXPECT_EQ(log.Count(eng::LogLevel::Error, "cannot write"), 2);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "cannot write"), 1);
     EXPECT_EQ(store->GetInt("MONEY", 0), 510);
     EXPECT_EQ(store->PendingWrites(), 2u);
     {
@@ -319,6 +336,7 @@ TEST(PreferenceStore, FullDiskFailsWritesLoudlyAndTheNextGoodWriteCatchesUp) {
         EXPECT_EQ(peek->GetInt("MONEY", 0), 10);
         EXPECT_FALSE(peek->HasKey("OUTFIT"));
     }
+    clock.Advance(1s);
     EXPECT_TRUE(store->SetInt("HEART", 20));
     EXPECT_EQ(store->PendingWrites(), 0u);
     store.reset();
@@ -327,6 +345,60 @@ TEST(PreferenceStore, FullDiskFailsWritesLoudlyAndTheNextGoodWriteCatchesUp) {
     EXPECT_EQ(reopened->GetString("OUTFIT", ""), "01_Pose/00,default");
     EXPECT_EQ(reopened->GetInt("HEART", 0), 20);
     EXPECT_EQ(IntegrityCheck(dir / "p.db"), "ok");
+}
+
+// A long session on a full disk: the kept values are tried together at most once a second, the
+// log says once that the disk is full and once that it has room again, and a retry whose COMMIT
+// fails is not taken for a recovery.
+TEST(PreferenceStore, AFullDiskIsTriedOnceASecondAndLoggedOnce) {
+    FaultVfs::Install();
+    TempDir dir;
+    FakeClock clock;
+    auto store = PreferenceStore::Open(dir / "p.db", clock.Options(FaultVfs::kName));
+    ASSERT_TRUE(store->SetInt("MONEY", 10));
+
+    LogCapture log;
+    FaultVfs::SetDiskFull(true);
+    FaultVfs::ResetRefusedWrites();
+    for (int i = 0; i < 4000; ++i) {
+        clock.Advance(1ms);  // 4 s of play
+        EXPECT_FALSE(store->SetInt("KEY_" + std::to_string(i % 500), i));
+    }
+    const int refused = FaultVfs::RefusedWrites();
+    FaultVfs::SetDiskFull(false);
+    EXPECT_GE(refused, 4);
+    EXPECT_LE(refused, 3 * 5) << "the first write and at most one retry a second reach the disk";
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "full"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Info), 0) << "no recovery while the disk is full";
+    EXPECT_EQ(store->PendingWrites(), 500u);
+    EXPECT_FALSE(PreferenceStore::OpenReadOnly(dir / "p.db")->HasKey("KEY_0"));
+
+    clock.Advance(1s);
+    EXPECT_TRUE(store->SetInt("HEART", 1));
+    EXPECT_EQ(store->PendingWrites(), 0u);
+    EXPECT_EQ(log.Count(eng::LogLevel::Info, "again"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+    auto peek = PreferenceStore::OpenReadOnly(dir / "p.db");
+    for (int k = 0; k < 500; ++k) {
+        ASSERT_EQ(peek->GetInt("KEY_" + std::to_string(k), -1), 3500 + k) << k;
+    }
+}
+
+// Values kept while the disk was full and not yet retried when the game closes get one last try.
+TEST(PreferenceStore, KeptValuesAreTriedOnceMoreWhenTheStoreCloses) {
+    FaultVfs::Install();
+    TempDir dir;
+    FakeClock clock;
+    auto store = PreferenceStore::Open(dir / "p.db", clock.Options(FaultVfs::kName));
+    FaultVfs::SetDiskFull(true);
+    EXPECT_FALSE(store->SetInt("MONEY", 510));
+    FaultVfs::SetDiskFull(false);
+    EXPECT_FALSE(store->SetInt("HEART", 20)) << "too soon for a retry";
+    store.reset();
+    auto reopened = PreferenceStore::Open(dir / "p.db");
+    EXPECT_EQ(reopened->GetInt("MONEY", 0), 510);
+    EXPECT_EQ(reopened->GetInt("HEART", 0), 20);
 }
 
 namespace {
@@ -366,13 +438,15 @@ TEST(PreferenceStore, ReadOnlyFolderStillShowsTheStoredValues) {
         GTEST_SKIP() << "cannot make a folder read-only here";
     }
     LogCapture log;
-    auto store = PreferenceStore::Open(path);
+    FakeClock clock;
+    auto store = PreferenceStore::Open(path, clock.Options());
     EXPECT_EQ(store->GetInt("MONEY", 0), 700);
     EXPECT_FALSE(store->SetInt("MONEY", 900));
     EXPECT_EQ(store->GetInt("MONEY", 0), 900);
     EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
     EXPECT_EQ(log.Count(eng::LogLevel::Warning, "moved to"), 0) << "a readable store is kept";
     MakeReadOnly(folder, false);
+    clock.Advance(1s);
     EXPECT_TRUE(store->SetInt("HEART", 5));
     store.reset();
     auto reopened = PreferenceStore::Open(path);
