@@ -3,10 +3,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <map>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -27,6 +32,13 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr int kBusyTimeoutMs = 250;  // another connection (the inspection tool) is only reading
+constexpr const char* kBackupFolder = "backups";
+constexpr size_t kBackupsKept = PreferenceStore::kBackupsKept;
+constexpr std::chrono::hours kBackupInterval{1};  // of play, while values change
+// A damaged store bigger than this is not read back for values (a player's store is well under
+// a megabyte; a bigger file is not ours to trust).
+constexpr uintmax_t kMaxSalvageBytes = uintmax_t{64} << 20;
+constexpr size_t kMaxKeyBytes = 1024;
 
 void Log(eng::LogLevel level, const std::string& text) {
     eng::log::Write(level, "PreferenceStore: " + text);
@@ -75,6 +87,79 @@ std::string UtcStamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%SZ", &tm);
     return buf;
+}
+
+// Page size from a SQLite header, or 0 when `head` (the file's first 100 bytes) is not one.
+uint32_t PageSize(const std::string& head) {
+    static const char kMagic[] = "SQLite format 3";
+    if (head.size() < 100 || head.compare(0, sizeof kMagic, kMagic, sizeof kMagic) != 0) return 0;
+    uint32_t size = (static_cast<uint8_t>(head[16]) << 8) | static_cast<uint8_t>(head[17]);
+    if (size == 1) size = 65536;
+    if (size < 512 || size > 65536 || (size & (size - 1)) != 0) return 0;
+    return size;
+}
+
+std::string ReadHead(const std::string& path) {
+    std::string head(100, '\0');
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return {};
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    std::fclose(f);
+    return head;
+}
+
+// SQLite only ever writes whole pages to the main file. A file cut short by a few bytes (an
+// interrupted copy or restore) still opens and passes SQLite's own checks, with the lost tail of
+// the last page read as zeros: values change silently. Empty text when the size is whole.
+std::string CutShort(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) return {};
+    const uint32_t page = PageSize(ReadHead(path));
+    if (page == 0 || size % page == 0) return {};
+    return "cut short: " + std::to_string(size) + " bytes is not a whole number of " +
+           std::to_string(page) + "-byte pages";
+}
+
+bool ValidUtf8(std::string_view s) {
+    static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};  // shortest form per length
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<uint8_t>(s[i]);
+        size_t n = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            n = 1, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + n >= s.size()) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            const auto cc = static_cast<uint8_t>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// What a row read back from a damaged file must look like to be carried over: a key the game
+// could have written (printable UTF-8 of a sane length) and a text value that is UTF-8.
+bool WellFormed(const std::string& key, const PreferenceStore::Value& value) {
+    if (key.empty() || key.size() > kMaxKeyBytes || !ValidUtf8(key)) return false;
+    for (char ch : key) {
+        if (static_cast<uint8_t>(ch) < 0x20 || ch == 0x7F) return false;
+    }
+    const std::string* text = std::get_if<std::string>(&value);
+    return !text || ValidUtf8(*text);
 }
 
 enum class Verdict { Good, Broken, Unreachable };
@@ -179,6 +264,12 @@ void OpenDb(Connection& c, const std::string& path, int flags, const char* vfs) 
 // then makes no log or index files, and it works in a folder that refuses new files. Otherwise
 // (the game is running, or was killed) the log is read through SQLite's index as usual.
 Loaded ReadOnly(const std::string& path, const char* vfs) {
+    if (std::string cut = CutShort(path); !cut.empty()) {
+        Loaded broken;
+        broken.verdict = Verdict::Broken;
+        broken.reason = std::move(cut);
+        return broken;
+    }
     std::error_code ec;
     const bool logHasWrites =
         fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0 && !ec;
@@ -257,6 +348,165 @@ bool CreateFresh(const std::string& path, const char* vfs, std::string* why) {
     return true;
 }
 
+bool ReadFile(const std::string& path, uintmax_t limit, std::string* out) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > limit) return false;
+    std::ifstream in(path, std::ios::binary);
+    out->assign(static_cast<size_t>(size), '\0');
+    in.read(out->data(), static_cast<std::streamsize>(size));
+    return static_cast<bool>(in);
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+using RowMap = std::map<std::string, PreferenceStore::Value>;
+
+// Every well-formed row a scan reaches before SQLite reports damage. Rows read twice must agree.
+void ScanRows(sqlite3* db, const char* sql, RowMap* rows, std::set<std::string>* disputed) {
+    Stmt st;
+    if (sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr) != SQLITE_OK) return;
+    while (sqlite3_step(st.s) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st.s, 0)));
+        PreferenceStore::Value value;
+        if (sqlite3_column_type(st.s, 1) == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(st.s, 1);
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+                continue;
+            value = static_cast<int32_t>(v);
+        } else if (sqlite3_column_type(st.s, 1) == SQLITE_TEXT) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1));
+            value = std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st.s, 1)));
+        } else {
+            continue;
+        }
+        if (!WellFormed(key, value)) continue;
+        auto [it, added] = rows->emplace(key, value);
+        if (!added && it->second != value) disputed->insert(key);
+    }
+}
+
+// Reads what can still be read from one copy of a damaged store: forwards until the first
+// damaged page, then backwards from the end to it. Nothing when it is not one of our stores.
+RowMap ReadDamagedCopy(const std::string& path, const char* vfs) {
+    RowMap rows;
+    std::set<std::string> disputed;
+    Connection c;
+    OpenDb(c, path, SQLITE_OPEN_READWRITE, vfs);
+    if (c.rc != SQLITE_OK) return rows;
+    // Read past a page count the header gets wrong, and check each cell's size as it is read.
+    Exec(c.db, "PRAGMA writable_schema = ON; PRAGMA cell_size_check = ON; PRAGMA query_only = ON");
+    std::string appId;
+    int rc = SQLITE_OK;
+    if (!QueryText(c.db, "PRAGMA application_id", &appId, &rc) ||
+        appId != std::to_string(kApplicationId)) {
+        return rows;
+    }
+    ScanRows(c.db, "SELECT key, value FROM prefs ORDER BY key", &rows, &disputed);
+    ScanRows(c.db, "SELECT key, value FROM prefs ORDER BY key DESC", &rows, &disputed);
+    for (const std::string& key : disputed) rows.erase(key);
+    return rows;
+}
+
+// The rows of a damaged store that can be trusted. When the file is cut short, the lost tail
+// of its last page is unknown: the file is read twice, the tail filled once with 0x00 and once
+// with 0xFF bytes, and only rows that read the same both times are kept (a row that touches the
+// lost bytes reads differently, or not at all). The copies (with the store's log, if any) are
+// made beside the damaged file and removed afterwards.
+std::vector<PreferenceStore::Entry> Salvage(const std::string& broken, const char* vfs) {
+    std::string bytes;
+    if (!ReadFile(broken, kMaxSalvageBytes, &bytes)) return {};
+    const uint32_t page = PageSize(bytes.substr(0, 100));
+    if (page == 0) return {};
+    std::string wal;
+    std::error_code ec;
+    const bool hasWal =
+        fs::exists(broken + "-wal", ec) && ReadFile(broken + "-wal", kMaxSalvageBytes, &wal);
+    std::vector<std::string> copies;
+    if (const size_t lost = (page - bytes.size() % page) % page; lost > 0) {
+        copies.push_back(bytes + std::string(lost, '\x00'));
+        copies.push_back(bytes + std::string(lost, '\xFF'));
+    } else {
+        copies.push_back(std::move(bytes));
+    }
+    const std::string tmp = broken + ".read";
+    std::optional<RowMap> agreed;
+    for (const std::string& copy : copies) {
+        RowMap rows;
+        if (WriteFile(tmp, copy) && (!hasWal || WriteFile(tmp + "-wal", wal))) {
+            rows = ReadDamagedCopy(tmp, vfs);
+        }
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(tmp + suffix, ec);
+        if (!agreed) {
+            agreed = std::move(rows);
+            continue;
+        }
+        for (auto it = agreed->begin(); it != agreed->end();) {
+            auto other = rows.find(it->first);
+            it = other == rows.end() || other->second != it->second ? agreed->erase(it)
+                                                                    : std::next(it);
+        }
+    }
+    std::vector<PreferenceStore::Entry> out;
+    if (agreed) {
+        for (auto& [k, v] : *agreed) out.push_back({k, std::move(v)});
+    }
+    return out;
+}
+
+// --- backups: backups/<store name>-<number>-<UTC time>.db beside the store ---
+
+struct BackupFile {
+    uint64_t number = 0;
+    std::string path;
+    std::string stamp;  // YYYYMMDD-HHMMSSZ, UTC
+};
+
+std::string BackupDir(const std::string& storePath) {
+    fs::path parent = fs::path(storePath).parent_path();
+    return (parent / kBackupFolder).string() + "/";
+}
+
+std::string BackupPrefix(const std::string& storePath) {
+    return fs::path(storePath).stem().string() + "-";
+}
+
+// Newest first.
+std::vector<BackupFile> ListBackups(const std::string& storePath) {
+    std::vector<BackupFile> out;
+    const std::string prefix = BackupPrefix(storePath);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(BackupDir(storePath), ec)) {
+        const std::string name = e.path().filename().string();
+        // <prefix><number>-<YYYYMMDD-HHMMSSZ>.db
+        if (name.rfind(prefix, 0) != 0 || !name.ends_with(".db")) continue;
+        const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 3);
+        const size_t dash = rest.find('-');
+        if (dash == std::string::npos || dash == 0) continue;
+        BackupFile b;
+        auto [end, err] = std::from_chars(rest.data(), rest.data() + dash, b.number);
+        if (err != std::errc() || end != rest.data() + dash) continue;
+        b.path = e.path().string();
+        b.stamp = rest.substr(dash + 1);
+        out.push_back(std::move(b));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const BackupFile& a, const BackupFile& b) { return a.number > b.number; });
+    return out;
+}
+
+// "20261224-150405Z" as "2026-12-24 15:04:05 UTC".
+std::string ReadableStamp(const std::string& stamp) {
+    if (stamp.size() != 16) return stamp;
+    return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
+           stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2) + " UTC";
+}
+
 std::unique_ptr<PreferenceStore>& DefaultSlot() {
     static std::unique_ptr<PreferenceStore> store;
     return store;
@@ -293,18 +543,39 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(std::string path,
         Log(eng::LogLevel::Error, "store " + store->path_ +
                                       " is not writable now; values are kept in memory until a "
                                       "write reaches it");
+        return store;
     }
+    if (!store->dirty_.empty()) store->WritePending();  // values recovered from a damaged file
+    store->MakeBackup();
     return store;
 }
 
 bool PreferenceStore::Connect() {
     std::error_code ec;
+    // Moves an unusable file aside and decides what stands in for it. Before anything was read,
+    // that is the newest good backup plus what still reads well in the damaged file; later, the
+    // mirror is newer than any file and is written whole into a fresh one.
+    auto setAside = [&](const std::string& reason) {
+        movedAside_ = MoveAside(path_, reason);
+        if (movedAside_.empty()) return false;
+        if (loaded_) {
+            for (const auto& [k, v] : mirror_) dirty_.insert(k);
+        } else {
+            Recover(movedAside_);
+        }
+        return true;
+    };
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool exists = fs::exists(path_, ec);
         if (exists && fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec) {
-            movedAside_ = MoveAside(path_, "empty file");
-            if (movedAside_.empty()) return false;
+            if (!setAside("empty file")) return false;
             exists = false;
+        }
+        if (exists) {
+            if (std::string cut = CutShort(path_); !cut.empty()) {
+                if (!setAside(cut)) return false;
+                exists = false;
+            }
         }
         if (!exists) {
             // A log left without its store (the player deleted only the main file) would be
@@ -334,27 +605,32 @@ bool PreferenceStore::Connect() {
         }
         if (loaded.verdict == Verdict::Broken) {
             sqlite3_close_v2(c.Release());
-            movedAside_ = MoveAside(path_, loaded.reason);
-            if (movedAside_.empty()) return false;
+            if (!setAside(loaded.reason)) return false;
             continue;  // once more, on a fresh file
         }
+        // The file is the truth, except for values written while it was out of reach.
+        auto load = [&](std::vector<Entry>& rows) {
+            for (auto& row : rows) {
+                auto kept = dirty_.find(row.key);
+                if (kept == dirty_.end()) {
+                    mirror_[row.key] = std::move(row.value);
+                } else if (mirror_.at(row.key) == row.value) {
+                    dirty_.erase(kept);  // a recovered value the file already holds
+                }
+            }
+            loaded_ = true;
+        };
         if (loaded.verdict == Verdict::Unreachable) {
             // Read what we can so the game sees the player's values, but keep no connection:
             // the next write tries again from the start.
             std::string reason = loaded.reason;
             loaded = ReadOnly(path_, options_.vfs);
-            if (loaded.verdict == Verdict::Good) {
-                for (auto& row : loaded.rows) {
-                    if (!dirty_.contains(row.key)) mirror_[row.key] = std::move(row.value);
-                }
-            }
+            if (loaded.verdict == Verdict::Good) load(loaded.rows);
             NoteFailure("open", "cannot open " + path_ + " for writing: " + reason);
             return false;
         }
         if (sqlite3_db_readonly(c.db, "main") == 1) {
-            for (auto& row : loaded.rows) {
-                if (!dirty_.contains(row.key)) mirror_[row.key] = std::move(row.value);
-            }
+            load(loaded.rows);
             NoteFailure("read-only", path_ + " is read-only");
             return false;
         }
@@ -369,14 +645,112 @@ bool PreferenceStore::Connect() {
             NoteFailure("setup", "cannot set up " + path_ + ": " + Describe(c.db, rc));
             return false;
         }
-        // The file is the truth, except for values written while it was out of reach.
-        for (auto& row : loaded.rows) {
-            if (!dirty_.contains(row.key)) mirror_[row.key] = std::move(row.value);
-        }
+        load(loaded.rows);
         db_ = c.Release();
         return true;
     }
     return false;
+}
+
+void PreferenceStore::Recover(const std::string& damaged) {
+    std::vector<Entry> salvaged = Salvage(damaged, options_.vfs);
+    std::string from;
+    size_t restored = 0;
+    for (const BackupFile& b : ListBackups(path_)) {
+        // Checked again here: a backup can be damaged since it was made.
+        Loaded backup = ReadOnly(b.path, options_.vfs);
+        if (backup.verdict != Verdict::Good) {
+            Log(eng::LogLevel::Warning,
+                "backup " + b.path + " is not usable (" + backup.reason + "); trying an older one");
+            continue;
+        }
+        for (auto& row : backup.rows) {
+            dirty_.insert(row.key);
+            mirror_[row.key] = std::move(row.value);
+        }
+        restored = backup.rows.size();
+        from = b.path + " (made " + ReadableStamp(b.stamp) + ")";
+        restoredFrom_ = b.path;
+        break;
+    }
+    // The damaged file is newer than any backup: what still reads well in it wins.
+    size_t carried = 0;
+    for (auto& row : salvaged) {
+        auto it = mirror_.find(row.key);
+        if (it != mirror_.end() && it->second == row.value) continue;
+        dirty_.insert(row.key);
+        mirror_[row.key] = std::move(row.value);
+        ++carried;
+    }
+    const std::string tail = "; carried over " + std::to_string(carried) +
+                             " values from the damaged file (" + std::to_string(salvaged.size()) +
+                             " still read well)";
+    if (from.empty()) {
+        Log(eng::LogLevel::Warning, "no usable backup of " + path_ + tail);
+    } else {
+        Log(eng::LogLevel::Warning,
+            "restored " + std::to_string(restored) + " values from the backup " + from + tail);
+    }
+}
+
+bool PreferenceStore::MakeBackup() {
+    lastBackup_ = Now();
+    if (!db_ || mirror_.empty()) return false;  // nothing worth keeping yet
+    auto fail = [&](const std::string& why) {
+        Log(eng::LogLevel::Warning, "cannot make a backup of " + path_ + ": " + why);
+        return false;
+    };
+    const std::string dir = BackupDir(path_);
+    std::string why;
+    if (!MakeDirs(dir, &why)) return fail(why);
+    std::vector<BackupFile> old = ListBackups(path_);
+    char number[24];
+    std::snprintf(number, sizeof number, "%06llu",
+                  static_cast<unsigned long long>(old.empty() ? 1 : old.front().number + 1));
+    const std::string target = dir + BackupPrefix(path_) + number + "-" + UtcStamp() + ".db";
+    const std::string tmp = target + ".tmp";
+    std::error_code ec;
+    {
+        Connection c;
+        OpenDb(c, tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs);
+        // A half-made copy is deleted, never used, so it needs no journal of its own.
+        if (c.rc == SQLITE_OK) Exec(c.db, "PRAGMA journal_mode = OFF", &c.rc);
+        if (c.rc == SQLITE_OK || c.rc == SQLITE_ROW) {
+            sqlite3_backup* b = sqlite3_backup_init(c.db, "main", db_, "main");
+            c.rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(c.db);
+            const int finish = sqlite3_backup_finish(b);
+            if (c.rc == SQLITE_DONE) c.rc = finish;
+        }
+        if (c.rc != SQLITE_OK) {
+            why = Describe(c.db, c.rc);
+            sqlite3_close_v2(c.Release());
+            fs::remove(tmp, ec);
+            return fail(why);
+        }
+    }
+    // A backup counts only once it reads back as a whole, good store.
+    Loaded check = ReadOnly(tmp, options_.vfs);
+    if (check.verdict != Verdict::Good) {
+        fs::remove(tmp, ec);
+        return fail("the copy does not read back: " + check.reason);
+    }
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return fail(ec.message());
+    }
+    old.insert(old.begin(), BackupFile{0, target, {}});
+    for (size_t i = kBackupsKept; i < old.size(); ++i) fs::remove(old[i].path, ec);
+    // Copies a crash interrupted.
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(BackupPrefix(path_), 0) == 0 && name.ends_with(".db.tmp") &&
+            e.path().string() != tmp) {
+            std::error_code ignore;
+            fs::remove(e.path(), ignore);
+        }
+    }
+    return true;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenReadOnly(const std::string& path,
@@ -541,6 +915,7 @@ void PreferenceStore::AfterWrite() {
         failing_ = false;
         failureKind_.clear();
     }
+    if (Now() - lastBackup_ >= kBackupInterval) MakeBackup();
 }
 
 void PreferenceStore::NoteFailure(const std::string& kind, const std::string& what) {

@@ -11,8 +11,13 @@
 // memory so the game goes on; the kept values are retried together, in one transaction, at most
 // once a second (with a later write, at Flush, and at close). The log says once that writes
 // fail and once that they work again. A file that
-// is not a store (garbage, truncated, empty, another schema) is moved aside under a timestamped
-// name and a fresh store is started. Keys are never deleted.
+// is not a store (garbage, truncated, cut short by a few bytes, empty, another schema) is moved
+// aside under a timestamped name; the newest good backup is restored, and every value that still
+// reads well in the damaged file is carried over. Keys are never deleted.
+//
+// Backups: at each open and at most once an hour of play (while values change), SQLite's online
+// backup copies the store to backups/<name>-<number>-<UTC time>.db beside it. A copy counts only
+// once it reads back whole; the newest kBackupsKept stay.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +60,7 @@ class PreferenceStore {
 
     static constexpr const char* kFileName = "preferences.db";
     static constexpr std::chrono::seconds kRetryInterval{1};
+    static constexpr size_t kBackupsKept = 5;
 
     // Never fails: a broken file is moved aside and replaced; a location that cannot be written
     // gives a store that keeps its values in memory until a write reaches the file.
@@ -86,6 +92,8 @@ class PreferenceStore {
     bool IsReadOnly() const { return readOnly_; }
     // Where a broken file was moved at open, or empty.
     const std::string& MovedAsidePath() const { return movedAside_; }
+    // The backup restored in place of a broken file, or empty.
+    const std::string& RestoredFrom() const { return restoredFrom_; }
     const std::string& Path() const { return path_; }
 
     // The process-wide store of the game. The launcher sets it; the first Default() without one
@@ -114,6 +122,8 @@ class PreferenceStore {
     void AfterWrite();  // a write reached the file
     void Disconnect();
     void NoteFailure(const std::string& kind, const std::string& what);
+    void Recover(const std::string& damaged);  // fills the mirror in place of a broken file
+    bool MakeBackup();
     std::chrono::steady_clock::time_point Now() const;
 
     std::string path_;
@@ -124,6 +134,9 @@ class PreferenceStore {
     bool attempted_ = false;   // lastAttempt_ holds the last time the file was tried
     std::chrono::steady_clock::time_point lastAttempt_{};
     std::string movedAside_;
+    std::string restoredFrom_;
+    bool loaded_ = false;  // the mirror holds what a file held
+    std::chrono::steady_clock::time_point lastBackup_{};
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::unordered_map<std::string, Value, Hash, Eq> mirror_;

@@ -249,6 +249,159 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenStoreFile,
                                            BrokenFileCase{"OtherSchema", MakeOtherSchema}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Built in place: GCC 12 warns wrongly about "literal" + std::to_string(n) here.
+std::string NumberedKey(const char* prefix, int n) {
+    std::string key = prefix;
+    key += std::to_string(n);
+    return key;
+}
+
+std::vector<std::string> Backups(const std::string& dir) {
+    std::vector<std::string> out;
+    if (!fs::is_directory(dir + "/backups")) return out;
+    for (const auto& e : fs::directory_iterator(dir + "/backups")) out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void CutShort(const std::string& path, size_t bytes) {
+    ASSERT_FALSE(fs::exists(path + "-wal")) << "the store must be closed";
+    fs::resize_file(path, fs::file_size(path) - bytes);
+}
+
+// An interrupted copy or restore cut a few bytes off the store. SQLite still opens it and its
+// integrity check says ok, but the tail of the last page (here the first value written, the
+// hearts) reads as zeros: 777 hearts would read as 768, or vanish under a mangled key. The file
+// is taken for damaged, the backup made at the last start is restored, and every value that
+// still reads the same however the lost bytes are filled is carried over from the damaged file.
+TEST(PreferenceStore, AStoreCutShortByAFewBytesIsRestoredFromTheBackupAndItsGoodValues) {
+    for (size_t cut = 1; cut <= 7; ++cut) {
+        SCOPED_TRACE("cut by " + std::to_string(cut));
+        TempDir dir;
+        const std::string path = dir / "p.db";
+        {
+            auto store = PreferenceStore::Open(path);
+            ASSERT_TRUE(store->SetInt("USER_HEART_PELLAVINEHC1", 777));
+            ASSERT_TRUE(store->SetInt("PLAYER_MONEY_PELLAVINEHC1", 1500));
+            ASSERT_TRUE(store->SetString("DISPLAY_NAME_PELLAVINEHC1", "Mira"));
+        }
+        {
+            auto store = PreferenceStore::Open(path);  // backs up the three values
+            ASSERT_EQ(Backups(dir.Path()).size(), 1u);
+            ASSERT_TRUE(store->SetInt("PLAYER_MONEY_PELLAVINEHC1", 2000));  // newer than it
+            ASSERT_TRUE(store->SetInt("FURNITURE_KEYS_PELLAVINEHC1", 4));
+        }
+        CutShort(path, cut);
+        ASSERT_EQ(IntegrityCheck(path), "ok") << "SQLite alone does not see it";
+
+        LogCapture log;
+        auto store = PreferenceStore::Open(path);
+        EXPECT_NE(store->MovedAsidePath(), "");
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning, "cut short"), 1);
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning, "restored 3 values from the backup"), 1);
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning, "(made 20"), 1) << "says from when";
+        EXPECT_NE(store->RestoredFrom(), "");
+        EXPECT_EQ(store->GetInt("USER_HEART_PELLAVINEHC1", 0), 777);
+        EXPECT_EQ(store->GetInt("PLAYER_MONEY_PELLAVINEHC1", 0), 2000);
+        EXPECT_EQ(store->GetString("DISPLAY_NAME_PELLAVINEHC1", ""), "Mira");
+        EXPECT_EQ(store->GetInt("FURNITURE_KEYS_PELLAVINEHC1", 0), 4);
+        EXPECT_EQ(store->List().size(), 4u) << "no mangled keys carried over";
+        EXPECT_EQ(store->PendingWrites(), 0u);
+        store.reset();
+
+        auto again = PreferenceStore::Open(path);
+        EXPECT_EQ(again->MovedAsidePath(), "");
+        EXPECT_EQ(again->GetInt("USER_HEART_PELLAVINEHC1", 0), 777);
+        EXPECT_EQ(again->GetInt("PLAYER_MONEY_PELLAVINEHC1", 0), 2000);
+        EXPECT_EQ(IntegrityCheck(path), "ok");
+    }
+}
+
+TEST(PreferenceStore, InspectionRefusesAStoreCutShort) {
+    TempDir dir;
+    PreferenceStore::Open(dir / "p.db")->SetInt("USER_HEART_PELLAVINEHC1", 777);
+    CutShort(dir / "p.db", 3);
+    std::string why;
+    EXPECT_EQ(PreferenceStore::OpenReadOnly(dir / "p.db", &why), nullptr);
+    EXPECT_NE(why.find("cut short"), std::string::npos) << why;
+}
+
+// With no backup yet (the first session broke), the values that still read well are all there is.
+TEST(PreferenceStore, WithoutABackupTheValuesThatStillReadWellAreKept) {
+    TempDir dir;
+    {
+        auto store = PreferenceStore::Open(dir / "p.db");
+        store->SetInt("USER_HEART_PELLAVINEHC1", 777);
+        for (int i = 0; i < 20; ++i) store->SetInt(NumberedKey("K", i), i);
+    }
+    fs::remove_all(dir / "backups");
+    CutShort(dir / "p.db", 5);
+    LogCapture log;
+    auto store = PreferenceStore::Open(dir / "p.db");
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "no usable backup"), 1);
+    EXPECT_FALSE(store->HasKey("USER_HEART_PELLAVINEHC1")) << "its bytes are lost, not guessed";
+    EXPECT_EQ(store->List().size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(store->GetInt(NumberedKey("K", i), -1), i);
+}
+
+// A backup is made at each start and at most once an hour of play; five are kept; one that
+// is damaged since it was made is passed over for the one before.
+TEST(PreferenceStore, BackupsRollAndADamagedOneIsPassedOver) {
+    TempDir dir;
+    FakeClock clock;
+    const std::string path = dir / "p.db";
+    PreferenceStore::Open(path, clock.Options())->SetInt("MONEY", 1);
+    EXPECT_EQ(Backups(dir.Path()).size(), 0u) << "nothing to keep in a fresh store";
+    for (int start = 2; start <= 7; ++start) {
+        auto store = PreferenceStore::Open(path, clock.Options());
+        store->SetInt("MONEY", start);
+    }
+    auto names = Backups(dir.Path());
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_NE(names.front().find("/p-000002-"), std::string::npos) << names.front();
+    EXPECT_NE(names.back().find("/p-000006-"), std::string::npos) << names.back();
+
+    {
+        auto store = PreferenceStore::Open(path, clock.Options());  // backup 7, MONEY 7
+        clock.Advance(59min);
+        store->SetInt("MONEY", 8);
+        EXPECT_EQ(Backups(dir.Path()).back().find("/p-000008-"), std::string::npos);
+        clock.Advance(2min);
+        store->SetInt("MONEY", 9);  // an hour after the start: backup 8 holds MONEY 9
+        EXPECT_NE(Backups(dir.Path()).back().find("/p-000008-"), std::string::npos);
+        clock.Advance(10min);
+        store->SetInt("MONEY", 10);
+    }
+    names = Backups(dir.Path());
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(PreferenceStore::OpenReadOnly(names.back())->GetInt("MONEY", 0), 9);
+
+    // The newest backup is damaged too; the store comes back from the one before.
+    WriteBytes(names.back(), "not a database any more");
+    WriteBytes(path, "the store is garbage now");
+    LogCapture log;
+    auto store = PreferenceStore::Open(path, clock.Options());
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "is not usable"), 1);
+    EXPECT_EQ(store->RestoredFrom(), names[names.size() - 2]);
+    EXPECT_EQ(store->GetInt("MONEY", 0), 7);
+}
+
+// A backup that cannot be written (full disk) leaves nothing half-made behind and costs no
+// value of the store.
+TEST(PreferenceStore, ABackupThatFailsLeavesNoFile) {
+    FaultVfs::Install();
+    TempDir dir;
+    FakeClock clock;
+    PreferenceStore::Open(dir / "p.db", clock.Options(FaultVfs::kName))->SetInt("MONEY", 5);
+    FaultVfs::SetDiskFull(true);
+    LogCapture log;
+    auto store = PreferenceStore::Open(dir / "p.db", clock.Options(FaultVfs::kName));
+    FaultVfs::SetDiskFull(false);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "cannot make a backup"), 1);
+    EXPECT_TRUE(Backups(dir.Path()).empty());
+    EXPECT_EQ(store->GetInt("MONEY", 0), 5);
+}
+
 TEST(PreferenceStore, TwoBrokenFilesInOneSecondKeepBothCopies) {
     TempDir dir;
     MakeGarbage(dir.Path());
