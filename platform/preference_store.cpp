@@ -713,9 +713,14 @@ bool PreferenceStore::MakeBackup() {
     {
         Connection c;
         OpenDb(c, tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs);
-        // A half-made copy is deleted, never used, so it needs no journal of its own.
-        if (c.rc == SQLITE_OK) Exec(c.db, "PRAGMA journal_mode = OFF", &c.rc);
-        if (c.rc == SQLITE_OK || c.rc == SQLITE_ROW) {
+        // A half-made copy is deleted, never used, so it needs no journal of its own. It waits
+        // for the disk only when the store itself does: otherwise a power cut may spoil the
+        // newest copy, which the check at restore time then passes over for an older one.
+        const char* sync = options_.durability == Durability::PowerCut
+                               ? "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL"
+                               : "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF";
+        if (c.rc == SQLITE_OK) Exec(c.db, sync, &c.rc);
+        if (c.rc == SQLITE_OK) {
             sqlite3_backup* b = sqlite3_backup_init(c.db, "main", db_, "main");
             c.rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(c.db);
             const int finish = sqlite3_backup_finish(b);
