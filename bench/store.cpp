@@ -1,6 +1,7 @@
 // Preference store speed: getters come from memory, setters are one SQLite commit each.
 //   bench_store --benchmark_counters_tabular=true
-// Targets: a getter under 2 us; a durable setter under 100 us median.
+// Targets: a getter under 2 us; a durable setter under 100 us median; opening a player's store
+// (with its start-up backup) well under the 16 ms of one frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -86,6 +87,17 @@ void Setter(benchmark::State& state, plat::Durability durability) {
     state.counters["max_us"] = us.back();
 }
 BENCHMARK_CAPTURE(Setter, Durable_ProcessKill, plat::Durability::Process)->Iterations(10000);
+
+// A start: open, read every value, and back the store up (a copy read back before it counts).
+void OpenPlayerStore(benchmark::State& state) {
+    BenchDir dir;
+    FilledStore(dir.path, plat::Durability::Process).reset();
+    for (auto _ : state) {
+        auto store = plat::PreferenceStore::Open(dir.path + "/p.db");
+        benchmark::DoNotOptimize(store->GetInt("PLAYER_MONEY_PELLAVINEHC1", 0));
+    }
+}
+BENCHMARK(OpenPlayerStore)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Setter, Durable_PowerCut, plat::Durability::PowerCut)->Iterations(2000);
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "platform/paths.h"
 
 #include <SDL.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -29,17 +33,92 @@ std::string Env(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-std::string DefaultWritableDir() {
-    // SDL picks the platform's per-user folder (XDG data home on Linux, the app's files on
-    // Android).
+// The platform's per-user folder, without creating it. On desktop Linux this is SDL's rule
+// ($XDG_DATA_HOME, else ~/.local/share, then Quenfold/Pellavine/), worked out here because SDL's
+// own call also creates the folder; on Android SDL's answer is the app's private files folder,
+// which always exists.
+std::string PerUserDir() {
+#if defined(__ANDROID__) || !defined(__linux__)
     if (char* p = SDL_GetPrefPath("Quenfold", "Pellavine")) {
         std::string dir = p;
         SDL_free(p);
         return dir;
     }
-    eng::log::Warn(std::string("Paths: no per-user folder (") + SDL_GetError() +
-                   "); using ./pellavine-data/");
-    return "./pellavine-data/";
+    return {};
+#else
+    std::string base = Env("XDG_DATA_HOME");
+    if (base.empty()) {
+        std::string home = Env("HOME");
+        if (home.empty()) {
+            if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir ? pw->pw_dir : "";
+        }
+        if (home.empty()) return {};
+        base = WithSlash(home) + ".local/share";
+    }
+    return WithSlash(base) + "Quenfold/Pellavine/";
+#endif
+}
+
+// Where the player's files go when the per-user folder cannot be made: a folder of this user's
+// in the system's temp folder, which the system may empty at any time.
+std::string TempFallbackDir() {
+    std::error_code ec;
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    return WithSlash((tmp / ("pellavine-" + std::to_string(getuid()))).string());
+}
+
+// The default writable folder; made when `create`. The per-user folder when it exists or can be
+// made, else the temp fallback (with one warning a run that progress will not last).
+std::string DefaultWritableDir(bool create) {
+    const std::string perUser = PerUserDir();
+    std::error_code ec;
+    if (!create) {
+        if (perUser.empty() || (!std::filesystem::is_directory(perUser, ec) &&
+                                std::filesystem::is_directory(TempFallbackDir(), ec))) {
+            return TempFallbackDir();
+        }
+        return perUser;
+    }
+    std::string why = "no home folder";
+    if (!perUser.empty() && MakeDirs(perUser, &why)) return perUser;
+    std::string fallback = TempFallbackDir();
+    // Mode 0700, and ours: another user of the machine must not read it or plant files (or a
+    // link) there for us. A name someone else holds gets a fresh private folder instead.
+    mkdir(fallback.c_str(), 0700);
+    struct stat st {};
+    if (lstat(fallback.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        static std::string privateDir;
+        if (privateDir.empty()) {
+            std::string tmpl = fallback.substr(0, fallback.size() - 1) + "-XXXXXX";
+            if (mkdtemp(tmpl.data())) privateDir = WithSlash(tmpl);
+        }
+        if (privateDir.empty()) {
+            // Nowhere to write: the store keeps the values in memory and says so.
+            eng::log::Error("Paths: cannot make the per-user folder " + perUser + " (" + why +
+                            ") nor a folder in " + fallback);
+            return perUser.empty() ? fallback : perUser;
+        }
+        fallback = privateDir;
+    } else {
+        chmod(fallback.c_str(), 0700);
+    }
+    static std::string warnedFor;
+    if (warnedFor != perUser + "|" + fallback) {
+        warnedFor = perUser + "|" + fallback;
+        eng::log::Warn("Paths: cannot make the per-user folder " +
+                       (perUser.empty() ? std::string("(none)") : perUser) + " (" + why +
+                       "); keeping the player's progress in " + fallback +
+                       ", which the system may empty: progress will not last. Start the game "
+                       "with --data-dir DIR to choose a folder that stays.");
+    }
+    return fallback;
+}
+
+std::string ChosenWritableDir() {
+    std::string dir = WritableOverride();
+    if (dir.empty()) dir = WithSlash(Env("PELLAVINE_DATA_DIR"));
+    return dir;
 }
 
 }  // namespace
@@ -57,13 +136,14 @@ void SetWritableDir(std::string dir) {
     WritableOverride() = WithSlash(std::move(dir));
 }
 
+std::string WritableDirPath() {
+    std::string dir = ChosenWritableDir();
+    return dir.empty() ? DefaultWritableDir(false) : dir;
+}
+
 std::string WritableDir() {
-    std::string dir = WritableOverride();
-    if (dir.empty()) dir = WithSlash(Env("PELLAVINE_DATA_DIR"));
-    if (dir.empty()) {
-        static const std::string def = DefaultWritableDir();
-        dir = def;
-    }
+    std::string dir = ChosenWritableDir();
+    if (dir.empty()) return DefaultWritableDir(true);
     std::string why;
     if (!MakeDirs(dir, &why)) {
         eng::log::Error("Paths: cannot create the writable folder " + dir + ": " + why);

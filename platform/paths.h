@@ -2,8 +2,11 @@
 // The game's two folders.
 //
 //   Writable folder: the player's own files (preference store, saved looks, service logs).
-//     SDL's per-user folder for "Quenfold"/"Pellavine" unless `--data-dir DIR` (SetWritableDir)
-//     or the environment variable PELLAVINE_DATA_DIR names another one.
+//     The per-user folder for "Quenfold"/"Pellavine" (~/.local/share/Quenfold/Pellavine/ on
+//     Linux) unless `--data-dir DIR` (SetWritableDir) or the environment variable
+//     PELLAVINE_DATA_DIR names another one. When the per-user folder cannot be made (a home
+//     folder that refuses it), $TMPDIR/pellavine-<uid>/ with a warning that progress will not
+//     last; never the folder the game was started from.
 //   Data folder: what the install ships, read-only (JSON, baked pictures, sounds).
 //     The build's data folder unless `--assets-dir DIR` (SetDataDir) or PELLAVINE_ASSETS_DIR
 //     names another one.
@@ -21,6 +24,8 @@ namespace plat {
 void SetWritableDir(std::string dir);
 // Created (with its parents) on first use; logs an error when that fails.
 std::string WritableDir();
+// The same folder, created by nobody: for tools that only look (`--prefs`).
+std::string WritableDirPath();
 
 void SetDataDir(std::string dir);
 std::string DataDir();

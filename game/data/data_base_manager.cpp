@@ -52,6 +52,15 @@ int32_t DataBaseManager::Int(std::string_view key, int32_t def) {
 void DataBaseManager::SetInt(std::string_view key, int32_t value) {
     Store().SetInt(key, value);
 }
+int32_t DataBaseManager::Count(std::string_view key) {
+    return std::max<int32_t>(0, Int(key, 0));
+}
+int32_t DataBaseManager::AddCount(std::string_view key, int32_t delta) {
+    const int64_t sum = static_cast<int64_t>(Count(key)) + delta;
+    const int32_t value = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+    SetInt(key, value);
+    return value;
+}
 std::string DataBaseManager::Text(std::string_view key, std::string_view def) {
     return Store().GetString(key, def);
 }
@@ -67,10 +76,13 @@ int32_t DataBaseManager::Draw(int32_t minInclusive, int32_t maxExclusive) {
 
 // --- money, sound, counters ---
 int32_t DataBaseManager::GetMoney() {
-    return Int(CONFIG::KEY_MONEY, 0);
+    return Count(CONFIG::KEY_MONEY);
 }
 void DataBaseManager::SetMoney(int32_t money) {
     SetInt(CONFIG::KEY_MONEY, money);
+}
+int32_t DataBaseManager::AddMoney(int32_t delta) {
+    return AddCount(CONFIG::KEY_MONEY, delta);
 }
 int32_t DataBaseManager::GetSoundStatus() {
     return Int(CONFIG::KEY_SOUND, 1);
@@ -140,11 +152,16 @@ void DataBaseManager::UpRank(int32_t minValue, int32_t maxValue) {
     SetUserRank(next > 1 ? static_cast<int32_t>(std::min<int64_t>(next, INT32_MAX)) : 1);
 }
 int32_t DataBaseManager::GetUserHeart() {
-    return Int(CONFIG::KEY_USR_HEART, 0);
+    return Count(CONFIG::KEY_USR_HEART);
 }
 void DataBaseManager::SetUserHeart(int32_t heart) {
     SetInt(CONFIG::KEY_USR_HEART, heart);
     CheckUnlockedLeaderboard();
+}
+int32_t DataBaseManager::AddUserHeart(int32_t delta) {
+    const int32_t value = AddCount(CONFIG::KEY_USR_HEART, delta);
+    CheckUnlockedLeaderboard();
+    return value;
 }
 
 // --- profile ---
@@ -346,10 +363,13 @@ int32_t DataBaseManager::GetLeaderboardUserIndex() {
 
 // --- furniture ---
 int32_t DataBaseManager::GetFurnitureKeys() {
-    return Int(CONFIG::KEY_FURNITURE_KEYS, 0);
+    return Count(CONFIG::KEY_FURNITURE_KEYS);
 }
 void DataBaseManager::SetFurnitureKeys(int32_t value) {
     SetInt(CONFIG::KEY_FURNITURE_KEYS, value);
+}
+int32_t DataBaseManager::AddFurnitureKeys(int32_t delta) {
+    return AddCount(CONFIG::KEY_FURNITURE_KEYS, delta);
 }
 int32_t DataBaseManager::GetUnlockedFurnitureRoomId() {
     return Int(CONFIG::KEY_UNLOCKED_FURNITURE_ROOM_ID, 1);

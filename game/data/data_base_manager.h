@@ -4,6 +4,10 @@
 //
 //   DataBaseManager::Instance()->SetMoney(DataBaseManager::Instance()->GetMoney() + 500);
 //
+// Counts the player earns (money, hearts, furniture keys) read as 0 when the store holds a
+// negative number (a hand-edited file), and the Add* helpers stop at the 32-bit top instead of
+// wrapping round to a negative count.
+//
 // The ladder `lstLeaderboard` is authored data read from the data folder when the manager
 // wakes; reaching a step unlocks its items (CheckUnlockedLeaderboard, at the first frame and
 // after every SetUserHeart).
@@ -34,8 +38,10 @@ class DataBaseManager : public QSingleton<DataBaseManager> {
     void Start() override;  // CheckUnlockedLeaderboard
 
     // --- money, sound, counters ---
-    int32_t GetMoney();
+    int32_t GetMoney();  // never below 0
     void SetMoney(int32_t money);
+    // Adds `delta` (negative spends) without passing INT32_MAX or going below 0; the new amount.
+    int32_t AddMoney(int32_t delta);
     int32_t GetSoundStatus();  // 1 on (default), 0 off
     void SetSoundStatus(int32_t status);
     int32_t GetMusicStatus();
@@ -60,8 +66,9 @@ class DataBaseManager : public QSingleton<DataBaseManager> {
     void SetUserRank(int32_t _rank);
     // Lowers the rank number by a draw from minValue to maxValue - 1; rank 1 is the floor.
     void UpRank(int32_t minValue, int32_t maxValue);
-    int32_t GetUserHeart();
-    void SetUserHeart(int32_t heart);  // then CheckUnlockedLeaderboard
+    int32_t GetUserHeart();               // never below 0
+    void SetUserHeart(int32_t heart);     // then CheckUnlockedLeaderboard
+    int32_t AddUserHeart(int32_t delta);  // as AddMoney, then CheckUnlockedLeaderboard
 
     // --- profile ---
     int32_t GetAvatarId();  // 1-based, default 1
@@ -128,9 +135,10 @@ class DataBaseManager : public QSingleton<DataBaseManager> {
     int32_t GetLeaderboardUserIndex();  // last step with heart <= hearts, or -1
 
     // --- furniture ---
-    int32_t GetFurnitureKeys();
+    int32_t GetFurnitureKeys();  // never below 0
     void SetFurnitureKeys(int32_t value);
-    int32_t GetUnlockedFurnitureRoomId();  // default 1
+    int32_t AddFurnitureKeys(int32_t delta);  // as AddMoney
+    int32_t GetUnlockedFurnitureRoomId();     // default 1
     void SetUnlockedFurnitureRoomId(int32_t value);
     int32_t GetCurrentFurnitureRoomId();  // default 1
     void SetCurrentFurnitureRoomId(int32_t value);
@@ -154,6 +162,8 @@ class DataBaseManager : public QSingleton<DataBaseManager> {
   private:
     plat::PreferenceStore& Store();
     int32_t Int(std::string_view key, int32_t def);
+    int32_t Count(std::string_view key);  // an earned count: absent or negative reads as 0
+    int32_t AddCount(std::string_view key, int32_t delta);
     void SetInt(std::string_view key, int32_t value);
     std::string Text(std::string_view key, std::string_view def);
     void SetText(std::string_view key, std::string_view value);

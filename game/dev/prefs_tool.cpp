@@ -37,7 +37,7 @@ std::string Escape(std::string_view text) {
 
 int PrintPrefs(std::ostream& out, const std::string& path) {
     const std::string file =
-        path.empty() ? plat::WritableDir() + plat::PreferenceStore::kFileName : path;
+        path.empty() ? plat::WritableDirPath() + plat::PreferenceStore::kFileName : path;
     std::string why;
     auto store = plat::PreferenceStore::OpenReadOnly(file, &why);
     if (!store) {

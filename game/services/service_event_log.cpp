@@ -40,6 +40,14 @@ void ServiceEventLog::AddAttribution(std::string name, std::map<std::string, std
 void ServiceEventLog::Add(Event e) {
     if (eng::Engine* en = eng::Engine::Current()) e.time = en->GetTime().realtimeSinceStartup;
     if (!ready_) {
+        if (held_.size() >= kMaxHeld) {
+            if (dropped_ == 0) {
+                eng::log::Warn("service events: more than " + std::to_string(kMaxHeld) +
+                               " held before the services started; dropping the oldest");
+            }
+            held_.pop_front();
+            ++dropped_;
+        }
         held_.push_back(std::move(e));
         return;
     }
@@ -49,7 +57,7 @@ void ServiceEventLog::Add(Event e) {
 void ServiceEventLog::SetServicesReady() {
     if (ready_) return;
     ready_ = true;
-    std::vector<Event> held;
+    std::deque<Event> held;
     held.swap(held_);
     for (const Event& e : held) Send(e);
 }

@@ -8,8 +8,12 @@
 //   {"seq":2,"kind":"attribution","event":"completed_level_3","values":{}}
 //
 // `time` is the engine's real time (seconds since start) when the game logged the event. One
-// log per engine run (a new run starts with an empty, not-ready log).
+// log per engine run (a new run starts with an empty, not-ready log). At most kMaxHeld events
+// wait for the services: past that the oldest is dropped (one warning says so), so services
+// that never come up cannot eat the phone's memory.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +30,7 @@ class ServiceEventLog {
         double time = 0;
     };
     static constexpr const char* kFileName = "service_events.jsonl";
+    static constexpr size_t kMaxHeld = 1000;
 
     // The log of the running game.
     static ServiceEventLog& Get();
@@ -37,7 +42,8 @@ class ServiceEventLog {
     void SetServicesReady();
     bool ServicesReady() const { return ready_; }
 
-    const std::vector<Event>& Held() const { return held_; }
+    const std::deque<Event>& Held() const { return held_; }
+    uint64_t DroppedCount() const { return dropped_; }  // held events dropped for room
     uint64_t SentCount() const { return sent_; }
     // Default: plat::WritableDir() + kFileName, decided at the first send.
     std::string FilePath();
@@ -47,7 +53,8 @@ class ServiceEventLog {
     void Add(Event e);
     void Send(const Event& e);
 
-    std::vector<Event> held_;
+    std::deque<Event> held_;
+    uint64_t dropped_ = 0;
     bool ready_ = false;
     uint64_t sent_ = 0;
     std::string path_;

@@ -9,6 +9,7 @@ namespace FaultVfs {
 namespace {
 
 std::atomic<bool> gFull{false};
+std::atomic<int> gRefused{0};
 sqlite3_vfs gVfs;
 sqlite3_vfs* gReal = nullptr;
 
@@ -28,14 +29,20 @@ int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
     return Real(f)->pMethods->xRead(Real(f), p, n, off);
 }
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
-    if (gFull) return SQLITE_FULL;
+    if (gFull) {
+        ++gRefused;
+        return SQLITE_FULL;
+    }
     return Real(f)->pMethods->xWrite(Real(f), p, n, off);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
-    if (gFull) return SQLITE_FULL;
+    if (gFull) {
+        ++gRefused;
+        return SQLITE_FULL;
+    }
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -105,6 +112,14 @@ void Install() {
 
 void SetDiskFull(bool full) {
     gFull = full;
+}
+
+int RefusedWrites() {
+    return gRefused;
+}
+
+void ResetRefusedWrites() {
+    gRefused = 0;
 }
 
 }  // namespace FaultVfs

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/log_capture.h"
 #include "platform/temp_dir.h"
 
 namespace {
@@ -55,4 +56,50 @@ TEST(Paths, DataFolderOverrideFindsFilesThereAndOnlyThere) {
     // The build's own folder falls back to the source assets for files not copied yet.
     EXPECT_FALSE(plat::FindDataFile("leaderboard.json").empty());
     EXPECT_EQ(plat::FindDataFile("data/no_such_file.json"), "");
+}
+
+// A home folder that cannot hold the per-user folder (here $HOME is a plain file): the game must
+// not scatter the player's files into whatever folder it was started from.
+TEST(Paths, UnwritableHomeFallsBackToTheTempFolderWithAWarning) {
+    TempDir dir;
+    std::ofstream(dir / "home") << "a file, not a folder";
+    ScopedEnv home("HOME", (dir / "home").c_str());
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv data("PELLAVINE_DATA_DIR", nullptr);
+    ScopedEnv tmp("TMPDIR", (dir / "tmp").c_str());
+    std::filesystem::create_directory(dir / "tmp");
+    std::filesystem::create_directory(dir / "cwd");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "cwd");
+    plat::SetWritableDir("");
+
+    LogCapture log;
+    const std::string got = plat::WritableDir();
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(got.rfind(dir / "tmp/pellavine-", 0), 0u) << got;
+    EXPECT_TRUE(std::filesystem::is_directory(got));
+    EXPECT_EQ(std::filesystem::status(got).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "cwd")) << "nothing in the start folder";
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "progress will not last"), 1);
+    EXPECT_EQ(plat::WritableDir(), got);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "progress will not last"), 1) << "said once";
+    // A tool that only looks finds the same folder.
+    EXPECT_EQ(plat::WritableDirPath(), got);
+}
+
+TEST(Paths, LookingUpTheDefaultFolderCreatesNothing) {
+    TempDir dir;
+    ScopedEnv home("HOME", dir.Path().c_str());
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv data("PELLAVINE_DATA_DIR", nullptr);
+    plat::SetWritableDir("");
+    EXPECT_EQ(plat::WritableDirPath(), dir / ".local/share/Quenfold/Pellavine/");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    {
+        ScopedEnv xdgSet("XDG_DATA_HOME", (dir / "xdg").c_str());
+        EXPECT_EQ(plat::WritableDirPath(), dir / "xdg/Quenfold/Pellavine/");
+    }
+    EXPECT_EQ(plat::WritableDir(), dir / ".local/share/Quenfold/Pellavine/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / ".local/share/Quenfold/Pellavine"));
 }

@@ -62,6 +62,20 @@ std::vector<std::string> FilesStartingWith(const std::string& dir, const std::st
     return out;
 }
 
+// A clock the test moves by hand, for the store's retry pacing and backups.
+struct FakeClock {
+    std::chrono::steady_clock::time_point now{};
+    void Advance(std::chrono::milliseconds d) { now += d; }
+    plat::PreferenceStoreOptions Options(const char* vfs = nullptr) {
+        plat::PreferenceStoreOptions o;
+        o.vfs = vfs;
+        o.clock = [this] { return now; };
+        return o;
+    }
+};
+
+using namespace std::chrono_literals;
+
 }  // namespace
 
 TEST(PreferenceStore, AbsentKeysGiveTheCallersDefaultAndWritesReplace) {
@@ -235,6 +249,159 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenStoreFile,
                                            BrokenFileCase{"OtherSchema", MakeOtherSchema}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Built in place: GCC 12 warns wrongly about "literal" + std::to_string(n) here.
+std::string NumberedKey(const char* prefix, int n) {
+    std::string key = prefix;
+    key += std::to_string(n);
+    return key;
+}
+
+std::vector<std::string> Backups(const std::string& dir) {
+    std::vector<std::string> out;
+    if (!fs::is_directory(dir + "/backups")) return out;
+    for (const auto& e : fs::directory_iterator(dir + "/backups")) out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void CutShort(const std::string& path, size_t bytes) {
+    ASSERT_FALSE(fs::exists(path + "-wal")) << "the store must be closed";
+    fs::resize_file(path, fs::file_size(path) - bytes);
+}
+
+// An interrupted copy or restore cut a few bytes off the store. SQLite still opens it and its
+// integrity check says ok, but the tail of the last page (here the first value written, the
+// hearts) reads as zeros: 777 hearts would read as 768, or vanish under a mangled key. The file
+// is taken for damaged, the backup made at the last start is restored, and every value that
+// still reads the same however the lost bytes are filled is carried over from the damaged file.
+TEST(PreferenceStore, AStoreCutShortByAFewBytesIsRestoredFromTheBackupAndItsGoodValues) {
+    for (size_t cut = 1; cut <= 7; ++cut) {
+        SCOPED_TRACE("cut by " + std::to_string(cut));
+        TempDir dir;
+        const std::string path = dir / "p.db";
+        {
+            auto store = PreferenceStore::Open(path);
+            ASSERT_TRUE(store->SetInt("USER_HEART_PELLAVINEHC1", 777));
+            ASSERT_TRUE(store->SetInt("PLAYER_MONEY_PELLAVINEHC1", 1500));
+            ASSERT_TRUE(store->SetString("DISPLAY_NAME_PELLAVINEHC1", "Mira"));
+        }
+        {
+            auto store = PreferenceStore::Open(path);  // backs up the three values
+            ASSERT_EQ(Backups(dir.Path()).size(), 1u);
+            ASSERT_TRUE(store->SetInt("PLAYER_MONEY_PELLAVINEHC1", 2000));  // newer than it
+            ASSERT_TRUE(store->SetInt("FURNITURE_KEYS_PELLAVINEHC1", 4));
+        }
+        CutShort(path, cut);
+        ASSERT_EQ(IntegrityCheck(path), "ok") << "SQLite alone does not see it";
+
+        LogCapture log;
+        auto store = PreferenceStore::Open(path);
+        EXPECT_NE(store->MovedAsidePath(), "");
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning, "cut short"), 1);
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning, "restored 3 values from the backup"), 1);
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning, "(made 20"), 1) << "says from when";
+        EXPECT_NE(store->RestoredFrom(), "");
+        EXPECT_EQ(store->GetInt("USER_HEART_PELLAVINEHC1", 0), 777);
+        EXPECT_EQ(store->GetInt("PLAYER_MONEY_PELLAVINEHC1", 0), 2000);
+        EXPECT_EQ(store->GetString("DISPLAY_NAME_PELLAVINEHC1", ""), "Mira");
+        EXPECT_EQ(store->GetInt("FURNITURE_KEYS_PELLAVINEHC1", 0), 4);
+        EXPECT_EQ(store->List().size(), 4u) << "no mangled keys carried over";
+        EXPECT_EQ(store->PendingWrites(), 0u);
+        store.reset();
+
+        auto again = PreferenceStore::Open(path);
+        EXPECT_EQ(again->MovedAsidePath(), "");
+        EXPECT_EQ(again->GetInt("USER_HEART_PELLAVINEHC1", 0), 777);
+        EXPECT_EQ(again->GetInt("PLAYER_MONEY_PELLAVINEHC1", 0), 2000);
+        EXPECT_EQ(IntegrityCheck(path), "ok");
+    }
+}
+
+TEST(PreferenceStore, InspectionRefusesAStoreCutShort) {
+    TempDir dir;
+    PreferenceStore::Open(dir / "p.db")->SetInt("USER_HEART_PELLAVINEHC1", 777);
+    CutShort(dir / "p.db", 3);
+    std::string why;
+    EXPECT_EQ(PreferenceStore::OpenReadOnly(dir / "p.db", &why), nullptr);
+    EXPECT_NE(why.find("cut short"), std::string::npos) << why;
+}
+
+// With no backup yet (the first session broke), the values that still read well are all there is.
+TEST(PreferenceStore, WithoutABackupTheValuesThatStillReadWellAreKept) {
+    TempDir dir;
+    {
+        auto store = PreferenceStore::Open(dir / "p.db");
+        store->SetInt("USER_HEART_PELLAVINEHC1", 777);
+        for (int i = 0; i < 20; ++i) store->SetInt(NumberedKey("K", i), i);
+    }
+    fs::remove_all(dir / "backups");
+    CutShort(dir / "p.db", 5);
+    LogCapture log;
+    auto store = PreferenceStore::Open(dir / "p.db");
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "no usable backup"), 1);
+    EXPECT_FALSE(store->HasKey("USER_HEART_PELLAVINEHC1")) << "its bytes are lost, not guessed";
+    EXPECT_EQ(store->List().size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(store->GetInt(NumberedKey("K", i), -1), i);
+}
+
+// A backup is made at each start and at most once an hour of play; five are kept; one that
+// is damaged since it was made is passed over for the one before.
+TEST(PreferenceStore, BackupsRollAndADamagedOneIsPassedOver) {
+    TempDir dir;
+    FakeClock clock;
+    const std::string path = dir / "p.db";
+    PreferenceStore::Open(path, clock.Options())->SetInt("MONEY", 1);
+    EXPECT_EQ(Backups(dir.Path()).size(), 0u) << "nothing to keep in a fresh store";
+    for (int start = 2; start <= 7; ++start) {
+        auto store = PreferenceStore::Open(path, clock.Options());
+        store->SetInt("MONEY", start);
+    }
+    auto names = Backups(dir.Path());
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_NE(names.front().find("/p-000002-"), std::string::npos) << names.front();
+    EXPECT_NE(names.back().find("/p-000006-"), std::string::npos) << names.back();
+
+    {
+        auto store = PreferenceStore::Open(path, clock.Options());  // backup 7, MONEY 7
+        clock.Advance(59min);
+        store->SetInt("MONEY", 8);
+        EXPECT_EQ(Backups(dir.Path()).back().find("/p-000008-"), std::string::npos);
+        clock.Advance(2min);
+        store->SetInt("MONEY", 9);  // an hour after the start: backup 8 holds MONEY 9
+        EXPECT_NE(Backups(dir.Path()).back().find("/p-000008-"), std::string::npos);
+        clock.Advance(10min);
+        store->SetInt("MONEY", 10);
+    }
+    names = Backups(dir.Path());
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(PreferenceStore::OpenReadOnly(names.back())->GetInt("MONEY", 0), 9);
+
+    // The newest backup is damaged too; the store comes back from the one before.
+    WriteBytes(names.back(), "not a database any more");
+    WriteBytes(path, "the store is garbage now");
+    LogCapture log;
+    auto store = PreferenceStore::Open(path, clock.Options());
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "is not usable"), 1);
+    EXPECT_EQ(store->RestoredFrom(), names[names.size() - 2]);
+    EXPECT_EQ(store->GetInt("MONEY", 0), 7);
+}
+
+// A backup that cannot be written (full disk) leaves nothing half-made behind and costs no
+// value of the store.
+TEST(PreferenceStore, ABackupThatFailsLeavesNoFile) {
+    FaultVfs::Install();
+    TempDir dir;
+    FakeClock clock;
+    PreferenceStore::Open(dir / "p.db", clock.Options(FaultVfs::kName))->SetInt("MONEY", 5);
+    FaultVfs::SetDiskFull(true);
+    LogCapture log;
+    auto store = PreferenceStore::Open(dir / "p.db", clock.Options(FaultVfs::kName));
+    FaultVfs::SetDiskFull(false);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "cannot make a backup"), 1);
+    EXPECT_TRUE(Backups(dir.Path()).empty());
+    EXPECT_EQ(store->GetInt("MONEY", 0), 5);
+}
+
 TEST(PreferenceStore, TwoBrokenFilesInOneSecondKeepBothCopies) {
     TempDir dir;
     MakeGarbage(dir.Path());
@@ -273,20 +440,23 @@ TEST(PreferenceStore, UnwritableLocationKeepsValuesInMemoryUntilAWriteLands) {
     TempDir dir;
     WriteBytes(dir / "blocked", "a file, not a folder");
     const std::string path = dir / "blocked/p.db";
+    FakeClock clock;
     LogCapture log;
-    auto store = PreferenceStore::Open(path);
+    auto store = PreferenceStore::Open(path, clock.Options());
     EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
 
     log.Clear();
     EXPECT_FALSE(store->SetInt("MONEY", 500));
+    clock.Advance(2s);
     EXPECT_FALSE(store->SetString("NAME", "Mira"));
-    EXPECT_EQ(log.Count(eng::LogLevel::Error), 2);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << "said once, when the store was opened";
     EXPECT_EQ(store->GetInt("MONEY", 0), 500);
     EXPECT_EQ(store->GetString("NAME", ""), "Mira");
     EXPECT_EQ(store->PendingWrites(), 2u);
 
     fs::remove(dir / "blocked");
     fs::create_directory(dir / "blocked");
+    clock.Advance(1s);
     EXPECT_TRUE(store->SetInt("HEART", 100));
     EXPECT_EQ(store->PendingWrites(), 0u);
     store.reset();
@@ -299,17 +469,17 @@ TEST(PreferenceStore, UnwritableLocationKeepsValuesInMemoryUntilAWriteLands) {
 TEST(PreferenceStore, FullDiskFailsWritesLoudlyAndTheNextGoodWriteCatchesUp) {
     FaultVfs::Install();
     TempDir dir;
-    plat::PreferenceStoreOptions options;
-    options.vfs = FaultVfs::kName;
-    auto store = PreferenceStore::Open(dir / "p.db", options);
+    FakeClock clock;
+    auto store = PreferenceStore::Open(dir / "p.db", clock.Options(FaultVfs::kName));
     ASSERT_TRUE(store->SetInt("MONEY", 10));
 
     LogCapture log;
     FaultVfs::SetDiskFull(true);
     EXPECT_FALSE(store->SetInt("MONEY", 510));
-    EXPECT_FALSE(store->SetString("OUTFIT", "01_Pose/00,default"));
+    clock.Advance(1s);
+    EXPECT_FALSE(store->SetString("OUTFIT", "01_Pose/00,default"));  // a retry, failing too
     FaultVfs::SetDiskFull(false);
-    EXPECT_EQ(log.Count(eng::LogLevel::Error, "cannot write"), 2);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "cannot write"), 1);
     EXPECT_EQ(store->GetInt("MONEY", 0), 510);
     EXPECT_EQ(store->PendingWrites(), 2u);
     {
@@ -319,6 +489,7 @@ TEST(PreferenceStore, FullDiskFailsWritesLoudlyAndTheNextGoodWriteCatchesUp) {
         EXPECT_EQ(peek->GetInt("MONEY", 0), 10);
         EXPECT_FALSE(peek->HasKey("OUTFIT"));
     }
+    clock.Advance(1s);
     EXPECT_TRUE(store->SetInt("HEART", 20));
     EXPECT_EQ(store->PendingWrites(), 0u);
     store.reset();
@@ -327,6 +498,60 @@ TEST(PreferenceStore, FullDiskFailsWritesLoudlyAndTheNextGoodWriteCatchesUp) {
     EXPECT_EQ(reopened->GetString("OUTFIT", ""), "01_Pose/00,default");
     EXPECT_EQ(reopened->GetInt("HEART", 0), 20);
     EXPECT_EQ(IntegrityCheck(dir / "p.db"), "ok");
+}
+
+// A long session on a full disk: the kept values are tried together at most once a second, the
+// log says once that the disk is full and once that it has room again, and a retry whose COMMIT
+// fails is not taken for a recovery.
+TEST(PreferenceStore, AFullDiskIsTriedOnceASecondAndLoggedOnce) {
+    FaultVfs::Install();
+    TempDir dir;
+    FakeClock clock;
+    auto store = PreferenceStore::Open(dir / "p.db", clock.Options(FaultVfs::kName));
+    ASSERT_TRUE(store->SetInt("MONEY", 10));
+
+    LogCapture log;
+    FaultVfs::SetDiskFull(true);
+    FaultVfs::ResetRefusedWrites();
+    for (int i = 0; i < 4000; ++i) {
+        clock.Advance(1ms);  // 4 s of play
+        EXPECT_FALSE(store->SetInt("KEY_" + std::to_string(i % 500), i));
+    }
+    const int refused = FaultVfs::RefusedWrites();
+    FaultVfs::SetDiskFull(false);
+    EXPECT_GE(refused, 4);
+    EXPECT_LE(refused, 3 * 5) << "the first write and at most one retry a second reach the disk";
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "full"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Info), 0) << "no recovery while the disk is full";
+    EXPECT_EQ(store->PendingWrites(), 500u);
+    EXPECT_FALSE(PreferenceStore::OpenReadOnly(dir / "p.db")->HasKey("KEY_0"));
+
+    clock.Advance(1s);
+    EXPECT_TRUE(store->SetInt("HEART", 1));
+    EXPECT_EQ(store->PendingWrites(), 0u);
+    EXPECT_EQ(log.Count(eng::LogLevel::Info, "again"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+    auto peek = PreferenceStore::OpenReadOnly(dir / "p.db");
+    for (int k = 0; k < 500; ++k) {
+        ASSERT_EQ(peek->GetInt("KEY_" + std::to_string(k), -1), 3500 + k) << k;
+    }
+}
+
+// Values kept while the disk was full and not yet retried when the game closes get one last try.
+TEST(PreferenceStore, KeptValuesAreTriedOnceMoreWhenTheStoreCloses) {
+    FaultVfs::Install();
+    TempDir dir;
+    FakeClock clock;
+    auto store = PreferenceStore::Open(dir / "p.db", clock.Options(FaultVfs::kName));
+    FaultVfs::SetDiskFull(true);
+    EXPECT_FALSE(store->SetInt("MONEY", 510));
+    FaultVfs::SetDiskFull(false);
+    EXPECT_FALSE(store->SetInt("HEART", 20)) << "too soon for a retry";
+    store.reset();
+    auto reopened = PreferenceStore::Open(dir / "p.db");
+    EXPECT_EQ(reopened->GetInt("MONEY", 0), 510);
+    EXPECT_EQ(reopened->GetInt("HEART", 0), 20);
 }
 
 namespace {
@@ -366,13 +591,15 @@ TEST(PreferenceStore, ReadOnlyFolderStillShowsTheStoredValues) {
         GTEST_SKIP() << "cannot make a folder read-only here";
     }
     LogCapture log;
-    auto store = PreferenceStore::Open(path);
+    FakeClock clock;
+    auto store = PreferenceStore::Open(path, clock.Options());
     EXPECT_EQ(store->GetInt("MONEY", 0), 700);
     EXPECT_FALSE(store->SetInt("MONEY", 900));
     EXPECT_EQ(store->GetInt("MONEY", 0), 900);
     EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
     EXPECT_EQ(log.Count(eng::LogLevel::Warning, "moved to"), 0) << "a readable store is kept";
     MakeReadOnly(folder, false);
+    clock.Advance(1s);
     EXPECT_TRUE(store->SetInt("HEART", 5));
     store.reset();
     auto reopened = PreferenceStore::Open(path);

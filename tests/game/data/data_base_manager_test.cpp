@@ -1,6 +1,7 @@
 #include "game/data/data_base_manager.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <variant>
@@ -374,5 +375,62 @@ TEST(DateText, ComparesYearThenMonthThenDay) {
         EXPECT_EQ(DataBaseManager::CompareDateTime(c.a, c.b), c.expected)
             << DataBaseManager::ConvertDateTimeToSring(c.a) << " vs "
             << DataBaseManager::ConvertDateTimeToSring(c.b);
+    }
+}
+
+// A hand-edited store: counts below 0 show as 0, counts past 32 bits as the largest one, and
+// adding to a huge count stops at the top instead of wrapping to a negative number.
+TEST(DataBaseManagerCounts, HandEditedCountsReadSaneAndAddingNeverOverflows) {
+    struct Case {
+        const char* stored;  // SQL literal written by hand into the file
+        int32_t shown;
+        int32_t add;
+        int32_t afterAdd;
+    };
+    const Case cases[] = {
+        {"-5", 0, 500, 500},
+        {"-2147483648", 0, 20, 20},
+        {"-9000000000", 0, 1, 1},
+        {"2147483600", 2147483600, 500, INT32_MAX},
+        {"3000000000", INT32_MAX, 100, INT32_MAX},
+        {"300", 300, -1000, 0},
+        {"777", 777, 100, 877},
+    };
+    const char* keys[] = {CONFIG::KEY_MONEY, CONFIG::KEY_USR_HEART, CONFIG::KEY_FURNITURE_KEYS};
+    for (const Case& c : cases) {
+        TempDir dir;
+        PreferenceStore::Open(dir / "p.db")->SetInt("SEED", 1);  // makes a real store file
+        {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open((dir / "p.db").c_str(), &raw), SQLITE_OK);
+            for (const char* key : keys) {
+                const std::string sql =
+                    std::string("INSERT INTO prefs VALUES ('") + key + "', " + c.stored + ")";
+                ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            }
+            sqlite3_close(raw);
+        }
+        PreferenceStore::SetDefault(PreferenceStore::Open(dir / "p.db"));
+        {
+            eng::ManualClock clock;
+            eng::Engine engine{&clock};
+            auto* db = engine.CreateObject("DataBaseManager")->AddComponent<DataBaseManager>();
+            db->lstLeaderboard = TestLadder();
+            EXPECT_EQ(db->GetMoney(), c.shown) << c.stored;
+            EXPECT_EQ(db->GetUserHeart(), c.shown) << c.stored;
+            EXPECT_EQ(db->GetFurnitureKeys(), c.shown) << c.stored;
+            EXPECT_EQ(db->GetLeaderboardUserIndex(), c.shown >= 5000  ? 2
+                                                     : c.shown >= 300 ? 1
+                                                     : c.shown >= 100 ? 0
+                                                                      : -1)
+                << c.stored;
+            EXPECT_EQ(db->AddMoney(c.add), c.afterAdd) << c.stored;
+            EXPECT_EQ(db->AddUserHeart(c.add), c.afterAdd) << c.stored;
+            EXPECT_EQ(db->AddFurnitureKeys(c.add), c.afterAdd) << c.stored;
+            EXPECT_EQ(PreferenceStore::Default().GetInt(CONFIG::KEY_MONEY, -1), c.afterAdd);
+            // Reaching a step through AddUserHeart unlocks its items like SetUserHeart does.
+            EXPECT_EQ(db->GetUnlockedItemUI("02_Hair_A"), c.afterAdd >= 100) << c.stored;
+        }
+        PreferenceStore::SetDefault(nullptr);
     }
 }

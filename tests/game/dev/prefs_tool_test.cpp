@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/paths.h"
 #include "platform/preference_store.h"
 #include "platform/temp_dir.h"
 
@@ -49,4 +51,23 @@ TEST(PrefsTool, FailsOnAFileThatIsNoStoreAndLeavesIt) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// `--prefs` on a machine where the game never ran: no store, and no folder made for one either.
+TEST(PrefsTool, TheDefaultFolderIsNotCreatedByLooking) {
+    TempDir dir;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", dir.Path().c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("PELLAVINE_DATA_DIR");
+    plat::SetWritableDir("");
+    std::ostringstream out;
+    EXPECT_EQ(PrintPrefs(out, ""), 0);
+    oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+    EXPECT_NE(out.str().find("No preference store yet at " + dir.Path() +
+                             "/.local/share/Quenfold/Pellavine/preferences.db"),
+              std::string::npos)
+        << out.str();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }

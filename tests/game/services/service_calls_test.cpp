@@ -76,6 +76,32 @@ TEST_F(ServiceCallsTest, EventsAreHeldInOrderThenWrittenInThatOrder) {
     EXPECT_EQ(logs.Count(eng::LogLevel::Info, "Firebase log: finish_head"), 1);
 }
 
+// Services that never come up must not grow the held queue without end: the oldest go, the
+// newest are kept in order, and one warning says so.
+TEST_F(ServiceCallsTest, HeldEventsAreCappedDroppingTheOldestWithOneWarning) {
+    LogCapture logs;
+    auto& log = ServiceEventLog::Get();
+    const size_t extra = 250;
+    auto name = [](size_t i) {
+        std::string n = "e";
+        n += std::to_string(i);
+        return n;
+    };
+    for (size_t i = 0; i < ServiceEventLog::kMaxHeld + extra; ++i) {
+        SDKManager::AddTrackingEvent(name(i));
+    }
+    ASSERT_EQ(log.Held().size(), ServiceEventLog::kMaxHeld);
+    EXPECT_EQ(log.DroppedCount(), extra);
+    EXPECT_EQ(log.Held().front().name, name(extra));
+    EXPECT_EQ(log.Held().back().name, name(ServiceEventLog::kMaxHeld + extra - 1));
+    EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "dropping the oldest"), 1);
+
+    log.SetServicesReady();
+    const auto lines = ReadLines(log.FilePath());
+    ASSERT_EQ(lines.size(), ServiceEventLog::kMaxHeld);
+    EXPECT_EQ(lines.front()["event"], name(extra));
+}
+
 TEST_F(ServiceCallsTest, AnUnwritableEventsFileWarnsOnceAndTheGameGoesOn) {
     auto& log = ServiceEventLog::Get();
     log.SetFilePath(dir / "no/such/folder/events.jsonl");
