@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/app/shell_scene.h"
+#include "game/core/ui_tree.h"
 #include "game/screens/addressables_manager.h"
 #include "game/screens/base_popup_controller.h"
 #include "game/screens/transition_ui.h"
@@ -27,14 +28,6 @@ namespace {
 
 class SamplePopup : public BasePopupController {};
 class SampleScreen : public eng::Component {};
-
-eng::SceneObject* Fill(eng::SceneObject* parent, const char* name) {
-    eng::SceneObject* o = parent->CreateChild(name);
-    o->transform.anchorMin = {0, 0};
-    o->transform.anchorMax = {1, 1};
-    o->transform.sizeDelta = {0, 0};
-    return o;
-}
 
 eng::SceneObject* Label(eng::SceneObject* parent, const char* name, const char* text, eng::Vec2 pos,
                         int size, eng::Color color) {
@@ -72,7 +65,7 @@ class ShellRenderTest : public ::testing::Test {
         UIKindRegistry::Register<SampleScreen>(
             e, UIKind::HomeScreen,
             [](eng::SceneObject& parent) {
-                eng::SceneObject* s = Fill(&parent, "HomeScreen");
+                eng::SceneObject* s = ui::Fill(&parent, "HomeScreen");
                 s->AddComponent<SampleScreen>();
                 auto* bg = s->AddComponent<eng::Image>();
                 bg->color = eng::Color::FromBytes(214, 236, 246);

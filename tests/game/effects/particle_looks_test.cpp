@@ -12,6 +12,7 @@
 #include "engine/render/draw_system.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/sdl_renderer.h"
+#include "support/picture_checks.h"
 
 using namespace pellavine;
 
@@ -31,14 +32,7 @@ class ParticleLooksTest : public ::testing::Test {
     }
     // Fraction of the picture that differs from the background.
     static double Covered(const eng::Pixels& p, int x0, int y0, int x1, int y1) {
-        int n = 0, total = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x, ++total) {
-                const uint8_t* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
-                if (std::abs(px[0] - 40) + std::abs(px[1] - 44) + std::abs(px[2] - 80) > 30) ++n;
-            }
-        }
-        return total ? static_cast<double>(n) / total : 0;
+        return testpics::Covered(p, eng::Color::FromBytes(40, 44, 80), x0, y0, x1, y1);
     }
     eng::ManualClock clock;
     eng::Engine engine;
