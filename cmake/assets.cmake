@@ -51,6 +51,28 @@ foreach(rel ${pv_art_svgs})
   list(APPEND pv_data_outputs ${out})
 endforeach()
 
+# --- thumbnails and avatars drawn from the doll rig (tools/rig_thumbs) ---
+add_executable(rig_thumbs ${CMAKE_SOURCE_DIR}/tools/rig_thumbs/rig_thumbs.cpp)
+target_link_libraries(rig_thumbs PRIVATE PkgConfig::SDL2 nlohmann_json::nlohmann_json)
+file(GLOB_RECURSE pv_rig_svgs CONFIGURE_DEPENDS ${PV_ART_DIR}/DollArt/*.svg)
+file(GLOB pv_drawn_thumbs CONFIGURE_DEPENDS ${PV_ART_DIR}/Thumbnails/*.svg)
+set(pv_rig_stamp ${CMAKE_BINARY_DIR}/rig_thumbs.stamp)
+add_custom_command(
+  OUTPUT ${pv_rig_stamp}
+  COMMAND rig_thumbs --rig ${CMAKE_SOURCE_DIR}/assets/doll/doll.json
+                     --catalog ${CMAKE_SOURCE_DIR}/assets/data/data_default.json
+                     --art-root ${PV_ART_DIR}
+                     --cameras ${PV_ART_DIR}/Thumbnails/cameras.json
+                     --looks ${PV_ART_DIR}/Avatars/looks.json
+                     --data ${PV_DATA_DIR} --stamp ${pv_rig_stamp}
+  DEPENDS rig_thumbs ${CMAKE_SOURCE_DIR}/assets/doll/doll.json
+          ${CMAKE_SOURCE_DIR}/assets/data/data_default.json
+          ${PV_ART_DIR}/Thumbnails/cameras.json ${PV_ART_DIR}/Avatars/looks.json
+          ${pv_rig_svgs} ${pv_drawn_thumbs}
+  COMMENT "Drawing thumbnails and avatars from the doll rig"
+  VERBATIM)
+list(APPEND pv_data_outputs ${pv_rig_stamp})
+
 # --- shipped files, copied as they are ---
 function(pv_copy_tree src_dir dst_dir)
   if(NOT IS_DIRECTORY ${src_dir})
@@ -88,6 +110,7 @@ endforeach()
 add_custom_command(
   OUTPUT ${pv_report}
   COMMAND bake_svg --check ${PV_DATA_DIR} --report ${pv_report} ${pv_required_args}
+          --min-cover Thumbnails=0.4
   DEPENDS ${pv_data_outputs} ${pv_art_required} bake_svg
   COMMENT "Checking the baked pictures"
   VERBATIM)

@@ -2,7 +2,10 @@
 // every picture the game needs has been baked.
 //
 //   bake_svg [--art-root DIR] [--scale S] [--width W] [--height H] IN.svg OUT.png
-//   bake_svg --check DATA_DIR [--report FILE] [--required LIST]...
+//   bake_svg --check DATA_DIR [--report FILE] [--required LIST]... [--min-cover FOLDER=SHARE]...
+//
+// --min-cover: every PNG of DATA_DIR/FOLDER must be drawn over at least SHARE (0..1) of its area,
+// measured as the bounds of its drawn pixels: a thumbnail lost in its cell fails the check.
 //
 // Size: the SVG's own size (width/height attributes, else its view box) times a scale, 1 unless
 // bake.json files say otherwise. Every bake.json from --art-root down to the picture's folder is
@@ -17,6 +20,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -291,8 +295,31 @@ bool Present(const fs::path& dataDir, const std::string& name) {
     return false;
 }
 
+// Share of the picture that the bounds of its drawn pixels cover (0 for an unreadable picture).
+double Cover(const fs::path& png) {
+    SDL_Surface* raw = IMG_Load(png.string().c_str());
+    if (!raw) return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return 0;
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    SDL_LockSurface(s);
+    const auto* px = static_cast<const Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (px[y * s->pitch + x * 4 + 3] > 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    SDL_UnlockSurface(s);
+    const double area = static_cast<double>(s->w) * s->h;
+    SDL_FreeSurface(s);
+    return x1 < 0 ? 0 : (x1 - x0 + 1.0) * (y1 - y0 + 1.0) / area;
+}
+
 int Check(const fs::path& dataDir, const std::vector<fs::path>& lists,
-          const std::optional<fs::path>& reportPath) {
+          const std::optional<fs::path>& reportPath,
+          const std::vector<std::pair<std::string, double>>& minCover) {
     std::ostringstream report;
     int missing = 0, listed = 0;
     for (const auto& list : lists) {
@@ -322,6 +349,32 @@ int Check(const fs::path& dataDir, const std::vector<fs::path>& lists,
             }
         }
     }
+    // pictures that must fill their cell: the bounds of what they draw cover a least share of it
+    int thin = 0;
+    for (const auto& [folder, least] : minCover) {
+        std::error_code dirErr;
+        std::vector<fs::path> pngs;
+        for (const auto& e : fs::directory_iterator(dataDir / folder, dirErr))
+            if (e.is_regular_file() && e.path().extension() == ".png") pngs.push_back(e.path());
+        std::sort(pngs.begin(), pngs.end());
+        for (const auto& p : pngs) {
+            const double c = Cover(p);
+            char line[64];
+            std::snprintf(line, sizeof line, "%3.0f %%", c * 100);
+            const std::string name = folder + "/" + p.stem().string();
+            if (c < least) {
+                ++thin;
+                report << "THIN     " << name << "  " << line << "\n";
+                std::fprintf(
+                    stderr,
+                    "bake_svg: THIN picture '%s': its drawing covers %s of it, %.0f %% at least\n",
+                    name.c_str(), line, least * 100);
+            } else {
+                report << "cover    " << name << "  " << line << "\n";
+            }
+        }
+    }
+    missing += thin;
     int baked = 0;
     std::error_code ec;
     if (fs::is_directory(dataDir, ec)) {
@@ -340,7 +393,11 @@ int Check(const fs::path& dataDir, const std::vector<fs::path>& lists,
         }
     }
     if (missing > 0) {
-        std::fprintf(stderr, "bake_svg: FAILED %d required picture(s) missing\n", missing);
+        if (thin > 0)
+            std::fprintf(stderr, "bake_svg: FAILED %d picture(s) too thin for their cell\n", thin);
+        if (missing > thin)
+            std::fprintf(stderr, "bake_svg: FAILED %d required picture(s) missing\n",
+                         missing - thin);
         return 1;
     }
     std::printf("bake_svg: %d required pictures present, %d pictures baked\n", listed, baked);
@@ -351,7 +408,8 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: bake_svg [--art-root DIR] [--scale S] [--width W] [--height H] IN.svg "
                  "OUT.png\n"
-                 "       bake_svg --check DATA_DIR [--report FILE] [--required LIST]...\n");
+                 "       bake_svg --check DATA_DIR [--report FILE] [--required LIST]... "
+                 "[--min-cover FOLDER=SHARE]...\n");
 }
 
 }  // namespace
@@ -360,6 +418,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::optional<fs::path> artRoot, checkDir, reportPath;
     std::vector<fs::path> lists, positional;
+    std::vector<std::pair<std::string, double>> minCover;
     Size cli;
     bool cliScale = false, cliWidth = false, cliHeight = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -369,7 +428,13 @@ int main(int argc, char** argv) {
             return args[++i];
         };
         try {
-            if (a == "--art-root" || a == "--check" || a == "--report" || a == "--required") {
+            if (a == "--min-cover") {
+                auto v = value();
+                const size_t eq = v ? v->find('=') : std::string::npos;
+                if (eq == std::string::npos) return Usage(), 2;
+                minCover.emplace_back(v->substr(0, eq), std::stod(v->substr(eq + 1)));
+            } else if (a == "--art-root" || a == "--check" || a == "--report" ||
+                       a == "--required") {
                 auto v = value();
                 if (!v) return Usage(), 2;
                 if (a == "--art-root") artRoot = *v;
@@ -398,7 +463,10 @@ int main(int argc, char** argv) {
             return Fail("bad number for " + a), 2;
         }
     }
-    if (checkDir) return Check(*checkDir, lists, reportPath);
+    if (checkDir) {
+        SDL_SetMainReady();
+        return Check(*checkDir, lists, reportPath, minCover);
+    }
     if (positional.size() != 2) return Usage(), 2;
     SDL_SetMainReady();
     return Bake(positional[0], positional[1], artRoot, cli, cliScale, cliWidth, cliHeight);

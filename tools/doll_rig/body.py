@@ -3,7 +3,7 @@ sleeves follow."""
 import math
 
 from core import (C, E, P, PPU, R, SKIN, SKIN_LINE, SKIN_SD, apply, attach, bone_world, f1, mul,
-                  part, picture, smooth_d, trs, uid, HEAD_CY)
+                  part, picture, smooth_d, trs, uid, HEAD_CY, FACE_CY, fy)
 
 
 class Box:
@@ -85,14 +85,17 @@ def frames(pose, side):
 UPPER_LEN = 1.3
 
 
-def upper_arm_pts(w0=0.19, w1=0.165, length=UPPER_LEN):
-    return [(-w0, 0.12), (0, 0.2), (w0, 0.12), (w1 + 0.01, -length * 0.5), (w1, -length),
-            (0, -length - 0.06), (-w1, -length), (-w1 - 0.01, -length * 0.5)]
+def upper_arm_pts(length=UPPER_LEN):
+    """The upper arm: round at the shoulder, slimmer towards the elbow, a soft elbow knob."""
+    return [(-0.2, 0.1), (0, 0.21), (0.2, 0.1), (0.175, -length * 0.45), (0.15, -length + 0.1),
+            (0.14, -length), (0, -length - 0.07), (-0.14, -length), (-0.15, -length + 0.1),
+            (-0.172, -length * 0.45)]
 
 
-def forearm_pts(length, w0=0.168, w1=0.12):
-    return [(-w0, 0.05), (0, 0.1), (w0, 0.05), (w1 + 0.015, -length * 0.5), (w1, -length),
-            (-w1, -length), (-w1 - 0.015, -length * 0.5)]
+def forearm_pts(length, w0=0.15, w1=0.1):
+    """The forearm: as wide as the elbow at the top, a little fuller below it, a slim wrist."""
+    return [(-w0, 0.06), (0, 0.12), (w0, 0.06), (w0 + 0.018, -length * 0.3), (w1 + 0.03, -length * 0.72),
+            (w1, -length), (-w1, -length), (-w1 - 0.03, -length * 0.72), (-w0 - 0.018, -length * 0.3)]
 
 
 def arm_pictures(skin, pose, side, slot_sh, slot_fa, slot_hand, slot_hand_sd):
@@ -102,69 +105,96 @@ def arm_pictures(skin, pose, side, slot_sh, slot_fa, slot_hand, slot_hand_sd):
     base = f"DollArt/01_Pose/{pose}"
     b = Box(-0.24, -UPPER_LEN - 0.12, 0.24, 0.26)
     pts = upper_arm_pts()
+    n = len(pts)
     fpart(skin, slot_sh, f"{base}/{slot_sh}", arm, b,
-          skin_shape(b, pts, -0.05 * sx, 0.0, 0.86, open_pts=[pts[2:5], [pts[0], pts[7], pts[6]]]))
-    b = Box(-0.2, -flen - 0.06, 0.2, 0.14)
+          skin_shape(b, pts, -0.05 * sx, 0.0, 0.86, open_pts=[pts[2:6], [pts[0], pts[9], pts[8], pts[7]]]))
+    b = Box(-0.2, -flen - 0.06, 0.2, 0.16)
     pts = forearm_pts(flen)
-    open_pts = pts[3:] + pts[:1]
-    fpart(skin, slot_fa, f"{base}/{slot_fa}", fore, b,
-          skin_shape(b, pts, -0.04 * sx, -0.2, 0.86, open_pts=[pts[2]] + pts[3:] + [pts[0]]))
+    body = skin_shape(b, pts, -0.04 * sx, -0.2, 0.86, open_pts=[[pts[2]] + pts[3:] + [pts[0]]])
+    # the elbow: a short crease on the inner side where the arm bends
+    body += P(sm(b, [(-sx * 0.13, -0.02), (-sx * 0.07, 0.02)], False), "none", SKIN_LINE, 2.2, 'opacity="0.7"')
+    fpart(skin, slot_fa, f"{base}/{slot_fa}", fore, b, body)
     hand_pictures(skin, base, slot_hand, slot_hand_sd, hand, side, fist=(pose == "02" and side == "L"))
+
+
+HAND_BOX = (-0.3, -0.62, 0.3, 0.1)
+
+
+def hand_svg(b, kind, sx):
+    """Hand shapes in the hand frame (origin at the wrist, -y towards the fingertips), sx the
+    outward side: the thumb is on the inner side, towards the body."""
+    def u(pts):  # outward coordinates to the frame
+        return [(x * sx, y) for x, y in pts]
+
+    line = SKIN_LINE
+    s = ""
+    if kind == "relaxed":
+        # palm and fingers together, slightly curled, the tips a row of soft bumps
+        pts = u([(-0.13, 0.05), (0.13, 0.05), (0.165, -0.14), (0.165, -0.3), (0.14, -0.41), (0.095, -0.455),
+                 (0.062, -0.44), (0.035, -0.5), (-0.004, -0.505), (-0.035, -0.535), (-0.077, -0.52),
+                 (-0.108, -0.49), (-0.142, -0.44), (-0.158, -0.3), (-0.15, -0.15)])
+        s += skin_shape(b, pts, -0.04 * sx, -0.1, 0.88, sw=3, open_pts=pts[1:] + pts[:1])
+        for a, z in (((0.062, -0.44), (0.075, -0.34)), ((-0.004, -0.5), (0.004, -0.37)),
+                     ((-0.077, -0.52), (-0.07, -0.4))):
+            s += P(sm(b, u([a, z]), False), "none", line, 2.2)
+        th = u([(-0.09, -0.03), (-0.19, -0.12), (-0.235, -0.23), (-0.212, -0.315), (-0.168, -0.285), (-0.13, -0.17)])
+        s += P(sm(b, th), SKIN, line, 2.8)
+    elif kind == "fist":
+        pts = u([(-0.16, 0.04), (0.16, 0.04), (0.205, -0.12), (0.2, -0.27), (0.16, -0.35), (0.08, -0.375),
+                 (0.0, -0.36), (-0.08, -0.375), (-0.16, -0.35), (-0.205, -0.27), (-0.205, -0.12)])
+        s += skin_shape(b, pts, -0.04 * sx, -0.1, 0.88, sw=3)
+        for x in (-0.08, 0.0, 0.08):
+            s += P(sm(b, u([(x + 0.04, -0.365), (x + 0.035, -0.27)]), False), "none", line, 2.2)
+        th = u([(-0.19, -0.1), (-0.04, -0.2), (0.07, -0.23), (0.09, -0.27), (-0.05, -0.27), (-0.2, -0.2)])
+        s += P(sm(b, th), SKIN, line, 2.6)
+    elif kind == "open":
+        # a waving hand: fingers fanned, the thumb out to the side
+        for x, L, a in ((0.12, 0.24, 14), (0.045, 0.31, 5), (-0.035, 0.32, -4), (-0.11, 0.27, -12)):
+            import math as _m
+            dx, dy = _m.sin(_m.radians(a)) * L, -_m.cos(_m.radians(a)) * L
+            x0, y0 = x, -0.2
+            f = u([(x0 - 0.042, y0), (x0 + 0.042, y0), (x0 + dx + 0.036, y0 + dy + 0.03), (x0 + dx, y0 + dy - 0.012),
+                   (x0 + dx - 0.036, y0 + dy + 0.03)])
+            s += P(sm(b, f), SKIN, line, 2.6)
+        palm = u([(-0.14, 0.05), (0.14, 0.05), (0.17, -0.14), (0.15, -0.26), (-0.15, -0.26), (-0.17, -0.14)])
+        s += skin_shape(b, palm, -0.04 * sx, -0.05, 0.88, sw=3, open_pts=palm[4:] + palm[:4])
+        th = u([(-0.12, -0.02), (-0.27, -0.1), (-0.31, -0.17), (-0.27, -0.21), (-0.14, -0.17)])
+        s += P(sm(b, th), SKIN, line, 2.6)
+    elif kind == "peace":
+        for x, a in ((-0.06, -9), (0.06, 9)):
+            import math as _m
+            L = 0.34
+            dx, dy = _m.sin(_m.radians(a)) * L, -_m.cos(_m.radians(a)) * L
+            y0 = -0.2
+            f = u([(x - 0.045, y0), (x + 0.045, y0), (x + dx + 0.038, y0 + dy + 0.03), (x + dx, y0 + dy - 0.012),
+                   (x + dx - 0.038, y0 + dy + 0.03)])
+            s += P(sm(b, f), SKIN, line, 2.6)
+        pts = u([(-0.16, 0.04), (0.16, 0.04), (0.19, -0.12), (0.17, -0.27), (0.1, -0.31), (-0.12, -0.3),
+                 (-0.18, -0.22), (-0.19, -0.1)])
+        s += skin_shape(b, pts, -0.04 * sx, -0.08, 0.88, sw=3, open_pts=pts[1:4] + [pts[6], pts[7], pts[0]])
+        # the two folded fingers and the thumb over them
+        s += P(sm(b, u([(0.12, -0.3), (0.15, -0.22), (0.17, -0.16)]), False), "none", line, 2.2)
+        th = u([(-0.17, -0.1), (0.0, -0.19), (0.13, -0.2), (0.13, -0.25), (-0.02, -0.26), (-0.18, -0.2)])
+        s += P(sm(b, th), SKIN, line, 2.6)
+    return s
 
 
 def hand_pictures(skin, base, slot, slot_sd, frame, side, fist=False):
     sx = -1 if side == "L" else 1
-    b = Box(-0.26, -0.56, 0.26, 0.08)
-    if fist:
-        pts = [(-0.17, 0.02), (0.17, 0.02), (0.2, -0.18), (0.14, -0.34), (-0.14, -0.34), (-0.2, -0.18)]
-    else:
-        # a soft mitten: fingers together, the thumb towards the body
-        pts = [(-0.15, 0.03), (0.15, 0.03), (0.19, -0.2), (0.16, -0.4), (0.05, -0.5), (-0.08, -0.48),
-               (-0.17, -0.36), (-0.19, -0.18)]
-    body = skin_shape(b, pts, -0.05, -0.05, 0.86, sw=3.5)
-    tx = -0.17 * sx
-    thumb = [(tx, -0.08), (tx - 0.1 * sx, -0.2), (tx - 0.07 * sx, -0.3), (tx + 0.02 * sx, -0.26)]
-    body += P(sm(b, thumb), SKIN, SKIN_LINE, 3.5)
-    if not fist:
-        body += P(sm(b, [(0.02, -0.3), (0.03, -0.44)], close=False), "none", SKIN_LINE, 2.5)
-    else:
-        body += P(sm(b, [(-0.1, -0.22), (0.1, -0.22)], close=False), "none", SKIN_LINE, 2.5)
+    b = Box(*HAND_BOX)
+    body = hand_svg(b, "fist" if fist else "relaxed", sx)
     fpart(skin, slot, f"{base}/{slot}", frame, b, body)
     if slot_sd:
         b2 = Box(-0.2, -0.2, 0.2, 0.02)
-        fpart(skin, slot_sd, f"{base}/{slot_sd}", mul(frame, trs(0.02 * sx, -0.36)), b2,
-              E(20, 10, 12, 6, "#ffffff", extra='opacity="0.55"'))
+        fpart(skin, slot_sd, f"{base}/{slot_sd}", mul(frame, trs(0.02 * sx, -0.3)), b2,
+              E(20, 10, 11, 5, "#ffffff", extra='opacity="0.5"'))
 
 
 def anim_hand(kind, side):
     """Hand shapes that the pose animations show."""
-    b = Box(-0.3, -0.62, 0.3, 0.1)
+    b = Box(-0.36, -0.66, 0.36, 0.1)
     sx = -1 if side == "L" else 1
-    s = ""
-    if kind == "open":
-        palm = [(-0.15, 0.03), (0.15, 0.03), (0.18, -0.22), (-0.18, -0.22)]
-        s += skin_shape(b, palm, -0.05, -0.05, 0.88)
-        for i, x in enumerate((-0.13, -0.045, 0.045, 0.13)):
-            L = [0.26, 0.32, 0.31, 0.25][i]
-            f = [(x - 0.045, -0.15), (x + 0.045, -0.15), (x + 0.04, -0.15 - L), (x - 0.04, -0.15 - L)]
-            s += P(sm(b, f), SKIN, SKIN_LINE, 3)
-        th = [(0.14 * -sx, -0.05), (0.3 * -sx, -0.18), (0.26 * -sx, -0.26), (0.12 * -sx, -0.17)]
-        s += P(sm(b, th), SKIN, SKIN_LINE, 3)
-    elif kind == "fist":
-        pts = [(-0.18, 0.02), (0.18, 0.02), (0.21, -0.2), (0.15, -0.36), (-0.15, -0.36), (-0.21, -0.2)]
-        s += skin_shape(b, pts, -0.05, -0.05, 0.88)
-        for x in (-0.09, 0.0, 0.09):
-            s += P(sm(b, [(x, -0.36), (x, -0.26)], close=False), "none", SKIN_LINE, 2.5)
-    elif kind == "peace":
-        pts = [(-0.16, 0.03), (0.16, 0.03), (0.18, -0.2), (0.1, -0.3), (-0.12, -0.3), (-0.18, -0.18)]
-        s += skin_shape(b, pts, -0.05, -0.05, 0.88)
-        for x, rot in ((-0.06, 0.05), (0.07, -0.05)):
-            f = [(x - 0.05, -0.22), (x + 0.05, -0.22), (x + 0.05 + rot * 3, -0.56), (x - 0.04 + rot * 3, -0.57)]
-            s += P(sm(b, f), SKIN, SKIN_LINE, 3)
-    else:  # relaxed, fingers a little open
-        pts = [(-0.15, 0.03), (0.15, 0.03), (0.2, -0.2), (0.17, -0.42), (-0.1, -0.46), (-0.19, -0.2)]
-        s += skin_shape(b, pts, -0.05, -0.05, 0.88)
-    return b, s
+    return b, hand_svg(b, kind, sx)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -172,15 +202,15 @@ def anim_hand(kind, side):
 
 def head_face():
     """Face shape: wide cheeks, a soft small chin; the crown hides under the hair."""
-    cy = 7.15 + HEAD_CY
+    cy = FACE_CY
     pts = [(0, cy + 1.62), (1.2, cy + 1.3), (1.72, cy + 0.35), (1.66, cy - 0.55), (1.3, cy - 1.22),
            (0.6, cy - 1.55), (0, cy - 1.64), (-0.6, cy - 1.55), (-1.3, cy - 1.22), (-1.66, cy - 0.55),
            (-1.72, cy + 0.35), (-1.2, cy + 1.3)]
     return pts
 
 
-LEG_PROFILE = [(3.6, 0.32, 0.31), (2.4, 0.24, 0.22), (1.6, 0.27, 0.25), (0.55, 0.17, 0.15),
-               (0.25, 0.21, 0.18)]  # (y, outer half-width, inner half-width)
+LEG_PROFILE = [(3.6, 0.35, 0.33), (2.8, 0.29, 0.265), (2.4, 0.25, 0.225), (1.85, 0.285, 0.255),
+               (1.2, 0.225, 0.2), (0.55, 0.16, 0.14), (0.25, 0.2, 0.17)]  # thigh, knee, calf, ankle, foot  # (y, outer half-width, inner half-width)
 
 
 def leg_half(y):
@@ -220,7 +250,7 @@ def leg_outline(sx, top=5.4, bottom=None, pad=0.0):
 
 def body():
     s = "default"
-    cy = 7.15 + HEAD_CY
+    cy = FACE_CY
     # head
     b = Box(-1.8, cy - 1.72, 1.8, cy + 1.7)
     pts = head_face()
@@ -246,16 +276,22 @@ def body():
             bl += P(f"M{f1(a[0])} {f1(a[1])} L{f1(z[0])} {f1(z[1])}", "none", "#ffffff", 3,
                     'opacity="0.8"')
     wpart(s, "Blush", "DollArt/Body/Blush", b, bl)
-    # shading under the chin
-    b = Box(-0.36, 6.8, 0.36, 7.3)
-    d = sm(b, [(-0.27, 7.28), (0, 7.14), (0.27, 7.28), (0.25, 7.0), (0, 6.93), (-0.25, 7.0)])
+    # shading under the chin, on the neck
+    chin = cy - 1.64
+    b = Box(-0.3, chin - 0.3, 0.3, chin + 0.06)
+    d = sm(b, [(-0.22, chin + 0.02), (0, chin - 0.08), (0.22, chin + 0.02), (0.21, chin - 0.17), (0, chin - 0.25),
+               (-0.21, chin - 0.17)])
     wpart(s, "NeckSD", "DollArt/Body/NeckSD", b, P(d, "#ffffff", extra='opacity="0.65"'))
-    # torso with neck
-    b = Box(-0.86, 4.05, 0.86, 7.35)
-    pts = [(-0.23, 7.3), (0.23, 7.3), (0.24, 6.96), (0.5, 6.86), (0.74, 6.74), (0.8, 6.45), (0.66, 6.05),
-           (0.57, 5.5), (0.62, 5.22), (0.3, 5.17), (0, 5.16), (-0.3, 5.17), (-0.62, 5.22), (-0.57, 5.5),
-           (-0.66, 6.05), (-0.8, 6.45), (-0.74, 6.74), (-0.5, 6.86), (-0.24, 6.96)]
+    # torso with the neck (its top hides under the chin)
+    b = Box(-0.86, 4.05, 0.86, chin + 0.3)
+    pts = [(-0.19, chin + 0.25), (0.19, chin + 0.25), (0.2, 6.98), (0.5, 6.86), (0.74, 6.74), (0.8, 6.45),
+           (0.66, 6.05), (0.57, 5.5), (0.62, 5.22), (0.3, 5.17), (0, 5.16), (-0.3, 5.17), (-0.62, 5.22),
+           (-0.57, 5.5), (-0.66, 6.05), (-0.8, 6.45), (-0.74, 6.74), (-0.5, 6.86), (-0.2, 6.98)]
     t = skin_shape(b, pts, -0.3, 6.3, 0.9, open_pts=pts[1:] + [pts[0]])
+    # collarbones: two short soft strokes
+    for sx in (-1, 1):
+        t += P(sm(b, [(sx * 0.14, 6.84), (sx * 0.3, 6.8), (sx * 0.44, 6.82)], False), "none", SKIN_LINE, 2.2,
+               'opacity="0.55"')
     q1, q2 = b.q(-0.12, 5.35), b.q(0.12, 5.35)
     t += E((q1[0] + q2[0]) / 2, q1[1], 3, 4, SKIN_LINE, extra='opacity="0.6"')  # navel
     wpart(s, "TORSO", "DollArt/Body/TORSO", b, t)
@@ -265,9 +301,13 @@ def body():
         b = Box(min(x - 0.42, 0), 0.0, max(x + 0.42, 0), 5.45)
         pts = leg_outline(sx)
         leg = skin_shape(b, pts, x - 0.12, 4.2, 0.92, open_pts=pts[1:])
+        # the knee: a soft curve under the kneecap, and the ankle bone
+        leg += P(sm(b, [(x - 0.09, 2.27), (x + 0.005, 2.22), (x + 0.1, 2.28)], False), "none", SKIN_LINE, 2.4,
+                 'opacity="0.75"')
+        leg += P(sm(b, [(x + sx * 0.1, 0.5), (x + sx * 0.13, 0.42)], False), "none", SKIN_LINE, 2, 'opacity="0.5"')
         wpart(s, f"LEG_{side}", f"DollArt/Body/LEG_{side}", b, leg)
-        b = Box(x - 0.2, 2.2, x + 0.2, 2.5)
-        q = b.q(x + 0.01, 2.36)
+        b = Box(x - 0.2, 2.25, x + 0.2, 2.55)
+        q = b.q(x + 0.01, 2.42)
         wpart(s, f"KNEE_{side}", f"DollArt/Body/KNEE_{side}", b,
               E(q[0], q[1], 11, 6, "#ffffff", extra='opacity="0.6"'))
     # hands the pose animations show (placed on the hand bones)

@@ -3,13 +3,12 @@ dresses' bodices, jackets) with their sleeves on the arm frames, skirts (also th
 skirts), pants, socks, shoes, head accessories, glasses, bags and back pieces."""
 import math
 
-from core import (C, E, P, R, f1, darker, lighter, line_of, light_of, mix, poly_d, shadow_of,
-                  smooth_d, star_pts, heart_d, HEAD_CY)
+from core import (C, E, P, R, f1, darker, lighter, lin_grad, line_of, light_of, mix, poly_d, shadow_of,
+                  smooth_d, star_pts, heart_d, HEAD_CY, FACE_CY, fy)
 from body import Box, fpart, frames, leg_half, leg_outline, sm, wpart
 
 CATEGORIES = ("07_Dress", "08_Shirt", "09_Jacket", "10_Skirt", "11_Pants", "12_Socks", "13_Shoes",
               "14_HeadAccs", "15_Glasses", "16_Bag", "17_Back")
-FACE_CY = 7.15 + HEAD_CY
 POSE2_DRESSES = {"Ballgown01", "ForestFae01", "WinterGala01", "MoonPrincess01"}
 
 
@@ -499,8 +498,15 @@ def draw_pants(skin, res, p):
               [(-x, y) for x, y in reversed(right[2:])] + [(-0.74, 4.7)]
     else:
         lw = p["lw"]
-        pts = [(-0.64, top), (0.64, top), (0.76, 4.6), (0.36 + lw, hem), (0.36 - lw * 0.85, hem), (0.05, 4.1),
-               (-0.05, 4.1), (-0.36 + lw * 0.85, hem), (-0.36 - lw, hem), (-0.76, 4.6)]
+        # each leg its own tube below the crotch, so the legs read apart down to the hem
+        inner = 0.36 - lw * (0.55 if hem < 3 else 0.75)
+        crotch = 4.02 if hem < 3 else 4.08
+        right = [(0.76, 4.6), (0.36 + lw * 1.0, max(hem, 2.6) + (0.2 if hem < 3 else 0)), (0.36 + lw, hem),
+                 (inner, hem)]
+        if hem < 3:
+            right.append((max(inner - 0.02, 0.07), 2.5))
+        right += [(0.06, crotch - 0.1), (0.03, crotch)]
+        pts = [(-0.64, top), (0.64, top)] + right + [(-x, y) for x, y in reversed(right)]
     body = shape(b, pts, col, -0.4, 5.0, 0.95, t=0.3, hi=hi_stroke(b, [(-0.55, 4.9), (-0.6, 4.2)], col, 6))
     body += shape(b, [(-0.65, top + 0.02), (0.65, top + 0.02), (0.67, top - 0.13), (-0.67, top - 0.13)], darker(col, 0.88), -0.3,
                   top, 0.9, t=0.15)
@@ -575,7 +581,7 @@ SHOES = {
     "Sneakers01": dict(col="#ffffff", accent="#f78fb3", kind="sneaker"),
     "MaryJane01": dict(col="#c8364a", kind="maryjane"),
     "Boots01": dict(col="#9a6440", kind="boot", top=1.55),
-    "Sandals01": dict(col="#f3c56a", kind="sandal"),
+    "Sandals01": dict(col="#e8884a", kind="sandal"),
     "BalletFlats01": dict(col="#f7b3c6", kind="flat"),
     "RainBoots01": dict(col="#ffd84a", kind="boot", top=1.85, accent="#ffffff"),
 }
@@ -597,12 +603,26 @@ def draw_shoes(skin, res, p):
             q1, q2 = b.q(x - sx * (i + 0.05), top - 0.07), b.q(x + sx * (o + 0.05), top - 0.07)
             body += P(f"M{f1(q1[0])} {f1(q1[1])} L{f1(q2[0])} {f1(q2[1])}", "none", p.get("accent", darker(col, 0.8)), 9)
         if kind == "sandal":
-            sole = [(x - 0.22, 0.1), (x + 0.22, 0.1), (x + 0.24, -0.02), (x - 0.24, -0.02)]
-            body += shape(b, sole, darker(col, 0.85), x, 0.08, 0.9, t=0.2)
-            for y in (0.22, 0.45):
-                o, i = leg_half(y + 0.05)
-                body += P(sm(b, [(x - sx * (i + 0.03), y + 0.05), (x + sx * (o + 0.03), y)], False), "none", col, 9)
-                body += P(sm(b, [(x - sx * (i + 0.03), y + 0.05), (x + sx * (o + 0.03), y)], False), "none", line_of(col), 2)
+            sole = [(x - 0.25, 0.13), (x + 0.25, 0.13), (x + 0.27, -0.03), (x - 0.27, -0.03)]
+            body += shape(b, sole, darker(col, 0.72), x, 0.1, 0.9, t=0.2)
+            body += P(sm(b, [(x - 0.23, 0.1), (x + 0.23, 0.1)], False), "none", lighter(col, 0.45), 3)
+            # the toe band, wide and rounded over the front of the foot
+            band = [(x - 0.23, 0.13), (x - 0.2, 0.3), (x, 0.34), (x + 0.2, 0.3), (x + 0.23, 0.13)]
+            body += shape(b, band, col, x - 0.05, 0.28, 0.9, t=0.4)
+            # the T-strap up the instep, and the ankle strap with its buckle
+            body += P(sm(b, [(x, 0.32), (x + sx * 0.01, 0.56)], False), "none", line_of(col), 10)
+            body += P(sm(b, [(x, 0.32), (x + sx * 0.01, 0.56)], False), "none", col, 6)
+            o, i = leg_half(0.58)
+            a, z = (x - sx * (i + 0.03), 0.6), (x + sx * (o + 0.03), 0.56)
+            body += P(sm(b, [a, z], False), "none", line_of(col), 11)
+            body += P(sm(b, [a, z], False), "none", col, 7)
+            q = b.q(x + sx * (o - 0.02), 0.565)
+            body += R(q[0] - 4, q[1] - 4, 8, 8, 2, "#fff3c0", "#b08a20", 1.5)
+            q = b.q(x - sx * 0.04, 0.24)
+            for k in range(5):
+                aa = math.radians(k * 72 - 90)
+                body += C(q[0] + 5.5 * math.cos(aa), q[1] + 5.5 * math.sin(aa), 4.5, "#ffffff", "#e0a0b0", 1.2)
+            body += C(q[0], q[1], 3, "#ffd040")
         else:
             foot = [(x - 0.2, 0.5), (x + 0.2, 0.5), (x + 0.27, 0.2), (x + 0.22, 0.0), (x - 0.22, 0.0), (x - 0.27, 0.2)]
             body += shape(b, foot, col, x - 0.08, 0.4, 0.9,
@@ -728,17 +748,25 @@ def strap(b, a, z, col, sw=7):
 
 def draw_bag(skin, res, name):
     if name == "Backpack01":
-        col = "#f28c8c"
-        b = Box(-1.45, 4.6, 1.45, 7.1)
-        pts = [(-1.15, 6.85), (1.15, 6.85), (1.3, 5.0), (-1.3, 5.0)]
-        body = shape(b, pts, col, -0.5, 6.5, 0.92, t=0.3)
+        # the pack behind the back shows its rounded top corners over the shoulders; in front only
+        # the straps and a chest strap with its buckle, so it reads as a backpack, not a vest
+        col, strap_col = "#8f86d8", "#5f56a8"
+        b = Box(-1.15, 4.95, 1.15, 7.3)
+        pts = [(-0.98, 6.75), (-0.8, 7.12), (0, 7.2), (0.8, 7.12), (0.98, 6.75), (1.02, 5.3), (0.9, 5.1),
+               (-0.9, 5.1), (-1.02, 5.3)]
+        body = shape(b, pts, col, -0.4, 6.8, 0.92, t=0.35, hi=hi_stroke(b, [(-0.7, 6.95), (-0.2, 7.08)], col, 6))
+        body += P(sm(b, [(-0.88, 6.8), (0, 6.92), (0.88, 6.8)], False), "none", "#f3d36a", 3, 'stroke-dasharray="6 5"')
         wpart(skin, "BAG_BACK", f"{res}/BAG_BACK", b, body)
-        b = Box(-0.8, 5.2, 0.8, 7.05)
+        b = Box(-0.8, 5.1, 0.8, 7.05)
         body = ""
         for sx in (-1, 1):
-            body += strap(b, (sx * 0.36, 6.95), (sx * 0.4, 5.4), col, 9)
-            q = b.q(sx * 0.39, 5.75)
+            body += strap(b, (sx * 0.4, 6.95), (sx * 0.5, 5.3), strap_col, 8)
+            q = b.q(sx * 0.48, 5.6)
             body += R(q[0] - 8, q[1] - 5, 16, 10, 3, "#f3d36a", "#b08a20", 1.5)
+        body += P(sm(b, [(-0.42, 6.15), (0.42, 6.15)], False), "none", darker(strap_col, 0.8), 8)
+        body += P(sm(b, [(-0.42, 6.15), (0.42, 6.15)], False), "none", strap_col, 5)
+        q = b.q(0, 6.15)
+        body += R(q[0] - 9, q[1] - 7, 18, 14, 4, "#f3d36a", "#b08a20", 2)
         wpart(skin, "BAG", f"{res}/BAG", b, body)
         return
     if name == "Handbag01":
@@ -782,20 +810,27 @@ def draw_back(skin, res, name):
         b = Box(-1.95, 3.2, 1.95, 6.4)
         body = bow(b, 0, 5.35, 1.0, "#ff8fb8")
     elif name == "FairyWings01":
-        b = Box(-3.1, 3.95, 3.1, 8.25)
+        # wide, high wings whose tips reach out past any hair, two lobes a side with veins
+        b = Box(-3.5, 4.1, 3.5, 9.3)
         body = ""
         for sx in (-1, 1):
-            up = [(sx * 0.2, 6.3), (sx * 1.5, 8.1), (sx * 2.95, 7.8), (sx * 2.5, 6.3), (sx * 0.4, 5.8)]
-            lo = [(sx * 0.2, 5.7), (sx * 2.1, 5.5), (sx * 2.2, 4.2), (sx * 0.9, 4.1), (sx * 0.25, 5.3)]
-            for pts, c in ((up, "#b8ecf8"), (lo, "#f8c8ec")):
+            up = [(sx * 0.25, 6.7), (sx * 1.0, 8.2), (sx * 2.2, 9.05), (sx * 3.3, 9.1), (sx * 3.35, 8.3),
+                  (sx * 2.8, 7.2), (sx * 1.6, 6.45), (sx * 0.4, 6.3)]
+            lo = [(sx * 0.3, 6.15), (sx * 1.5, 5.9), (sx * 2.55, 5.35), (sx * 2.7, 4.6), (sx * 2.0, 4.3),
+                  (sx * 1.0, 4.9), (sx * 0.3, 5.7)]
+            for pts, c, edge in ((lo, "#f7a8df", "#b0509a"), (up, "#8fdcf2", "#3f8fb8")):
                 d = smooth_d(b.qs(pts), True, 0.5)
-                body += P(d, c, extra='opacity="0.75"') + P(d, "none", darker(c, 0.7), 3.5)
-                cx = sum(p[0] for p in pts) / len(pts)
-                cy = sum(p[1] for p in pts) / len(pts)
-                body += P(sm(b, [(sx * 0.3, (pts[0][1] + pts[-1][1]) / 2), (cx, cy), (pts[2][0] * 0.9, pts[2][1])], False),
-                          "none", "#ffffff", 3, 'opacity="0.9"')
-                q = b.q(cx - 0.15, cy + 0.15)
-                body += E(q[0], q[1], 16, 9, "#ffffff", extra='opacity="0.6"')
+                x0, y0 = b.q(sx * 0.3, 6.4)
+                x1, y1 = b.q(pts[3][0], pts[3][1])
+                gid, gdef = lin_grad(x0, y0, x1, y1, [(0, lighter(c, 0.5)), (1, c)])
+                body += gdef + P(d, f"url(#{gid})", extra='opacity="0.88"') + P(d, "none", edge, 4.5)
+                for k in (2, 3, 4):  # veins from the root out to the rim
+                    body += P(sm(b, [(sx * 0.35, (pts[0][1] + pts[-1][1]) / 2),
+                                     ((pts[k][0] + sx * 0.35) / 2, (pts[k][1] + pts[0][1]) / 2 + 0.05), pts[k]], False),
+                              "none", "#ffffff", 3, 'opacity="0.85"')
+            for x, y, r in ((2.6, 8.5, 11), (1.7, 7.6, 7), (2.1, 4.95, 8)):
+                q = b.q(sx * x, y)
+                body += P(poly_d(star_pts(q[0], q[1], r, r * 0.4, 4)), "#ffffff", extra='opacity="0.95"')
     elif name == "AngelWings01":
         b = Box(-3.1, 4.4, 3.1, 8.4)
         body = ""

@@ -209,14 +209,23 @@ def apply(m, x, y):
 # ----------------------------------------------------------------------------------------------
 # skeleton
 
-HEAD_CY = 1.5  # centre of the face above the head bone: world y 8.65
+HEAD_CY = 1.5  # centre of the face above the head bone
+NECK_LEN = 2.55  # torso bone to neck bone: a short neck shows between the collar and the chin
+HEAD_Y = 4.3 + 0.1 + NECK_LEN + 0.45  # world y of the head bone in the setup pose
+FACE_CY = HEAD_Y + HEAD_CY  # world y of the face centre: 8.9
+OLD_FACE_CY = 8.65  # drawings placed against the face before the neck grew
+
+
+def fy(v):
+    """A world height that was measured against the old face centre, moved with the head."""
+    return v - OLD_FACE_CY + FACE_CY
 
 BONES = [
     # name, parent, x, y, rotation
     ("root", None, 0, 0, 0),
     ("hip", "root", 0, 4.3, 0),
     ("torso", "hip", 0, 0.1, 0),
-    ("neck", "torso", 0, 2.3, 0),
+    ("neck", "torso", 0, NECK_LEN, 0),
     ("head", "neck", 0, 0.45, 0),
     ("hair_back", "head", 0, 2.7, 0),
     ("hair_front", "head", 0, 2.8, 0),
@@ -226,11 +235,11 @@ BONES = [
     ("leg_R", "hip", 0.36, 0, 0),
     ("foot_L", "leg_L", 0, -4.05, 0),
     ("foot_R", "leg_R", 0, -4.05, 0),
-    ("arm_L", "torso", -0.72, 2.2, -7),
-    ("forearm_L", "arm_L", 0, -1.25, 4),
+    ("arm_L", "torso", -0.72, 2.2, -9),
+    ("forearm_L", "arm_L", 0, -1.25, 15),
     ("hand_L", "forearm_L", 0, -1.1, 0),
-    ("arm_R", "torso", 0.72, 2.2, 7),
-    ("forearm_R", "arm_R", 0, -1.25, -4),
+    ("arm_R", "torso", 0.72, 2.2, 9),
+    ("forearm_R", "arm_R", 0, -1.25, -15),
     ("hand_R", "forearm_R", 0, -1.1, 0),
 ]
 

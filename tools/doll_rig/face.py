@@ -1,9 +1,8 @@
 """Eyebrows, eyes (each with its blink picture) and mouths, drawn in colour."""
 from core import (C, E, P, f1, heart_d, lighter, darker, lin_grad, poly_d, smooth_d, star_pts,
-                  ellipse_below, HEAD_CY)
+                  ellipse_below, HEAD_CY, FACE_CY, fy)
 from body import Box, wpart
 
-FACE_CY = 7.15 + HEAD_CY  # 8.75
 EYE_Y = FACE_CY - 0.4
 EYE_DX = 0.82
 LASH = "#3b2432"

@@ -3,11 +3,20 @@ bangs, tail roots) goes into the _01 slots, the lower part (lengths, locks, tail
 _02 slots."""
 import math
 
-from core import (C, E, P, HAIR, HAIR_HI, HAIR_LINE, HAIR_SD, f1, smooth_d, HEAD_CY)
+from core import (C, E, P, HAIR, HAIR_HI, HAIR_LINE, HAIR_SD, f1, smooth_d, HEAD_CY, FACE_CY, OLD_FACE_CY, fy)
 from body import Box, wpart
 
-FACE_CY = 7.15 + HEAD_CY
 TOP = FACE_CY + 2.2  # crown of the hair
+
+
+DY = FACE_CY - OLD_FACE_CY
+FC_OLD, T_OLD = OLD_FACE_CY, TOP - DY
+
+
+def lift(b):
+    """Places a picture drawn against the old face height where the head is now."""
+    b.cy += DY
+    return b
 
 
 def _hair_fill(box, d, ax, ay, k=0.93):
@@ -65,8 +74,9 @@ def _dome(w, n=8, top=None):
     return out
 
 
-def crown(item, w=2.02, bottom=7.5, puffy=False):
+def crown(item, w=2.02, bottom=None, puffy=False):
     """BackHair_01: the volume behind the head."""
+    bottom = fy(7.5) if bottom is None else bottom
     b = Box(-w - 0.1, bottom - 0.1, w + 0.1, TOP + 0.15)
     if puffy:
         pts = []
@@ -85,63 +95,116 @@ def crown(item, w=2.02, bottom=7.5, puffy=False):
     wpart(f"02_Hair/{item}", "BackHair_01", f"DollArt/02_Hair/{item}/BackHair_01", b, s)
 
 
-BANGS = {
-    # lower edge from right to left: (x, y) tips and notches
-    "straight": [(1.98, 7.85), (1.62, 9.01), (1.36, 8.35), (1.06, 9.51), (0.74, 9.16), (0.42, 9.68),
-                 (0.1, 9.22), (-0.22, 9.68), (-0.56, 9.18), (-0.9, 9.56), (-1.3, 8.4), (-1.6, 9.01),
-                 (-1.98, 7.85)],
-    "side": [(1.98, 7.9), (1.66, 9.06), (1.44, 8.3), (1.14, 9.61), (0.8, 9.26), (0.36, 9.81), (-0.1, 9.41),
-             (-0.5, 9.91), (-0.9, 9.61), (-1.25, 9.96), (-1.55, 8.96), (-1.78, 9.36), (-1.98, 8.2)],
-    "short": [(1.95, 8.5), (1.6, 9.36), (1.3, 9.06), (0.9, 9.81), (0.55, 9.41), (0.2, 9.91), (-0.2, 9.46),
-              (-0.6, 9.91), (-0.95, 9.51), (-1.3, 9.86), (-1.6, 9.16), (-1.95, 8.5)],
-    "curly": [(1.98, 7.9), (1.7, 8.6), (1.45, 8.45), (1.2, 9.36), (0.85, 9.11), (0.5, 9.61), (0.15, 9.21),
-              (-0.2, 9.61), (-0.55, 9.16), (-0.9, 9.56), (-1.25, 8.5), (-1.6, 8.7), (-1.98, 7.9)],
-    "parted": [(1.98, 7.8), (1.6, 8.96), (1.3, 8.25), (0.9, 9.36), (0.45, 9.11), (0.12, 10.11),
-               (-0.12, 10.11), (-0.45, 9.11), (-0.9, 9.36), (-1.3, 8.25), (-1.6, 8.96), (-1.98, 7.8)],
-}
+def _mirror(half):
+    """Right half of an edge (from the right side inwards to the middle) -> the whole edge, right
+    to left."""
+    return half + [(-x, y) for x, y in reversed(half) if abs(x) > 1e-6]
 
 
-def bangs(item, kind="straight", w=2.05):
-    b = Box(-w - 0.12, 7.6, w + 0.12, TOP + 0.2)
-    tips = BANGS[kind]
-    left = tips[-1]
-    dome = [left] + _dome(w, 8, TOP + 0.04)[1:-1] + [tips[0]]
-    d = _edge_path(b, dome, tips[1:])
+def _side(c, w, drop):
+    """The right side of a fringe: the hair that frames the face in front of the ear, ending in a
+    soft point at c - drop, then up along the cheek."""
+    return [(w + 0.03, c + 0.3), (w + 0.01, c - 0.15), (w - 0.06, c - drop + 0.18), (w - 0.16, c - drop),
+            (w - 0.3, c - drop + 0.2), (w - 0.36, c - 0.1), (w - 0.42, c + 0.25)]
+
+
+def fringe_edge(kind, c, w, p):
+    """The lower edge of a fringe, from the right side over the forehead to the left side, for the
+    fringe shapes the styles use: a blunt straight cut, a side sweep, curtain bangs parted in the
+    middle, wispy see-through strands and soft curls. p: the style's parameters."""
+    L = p.get("len", 0.5)  # how far the fringe comes down: its edge at c + L
+    drop = p.get("drop", 0.75)
+    if kind == "straight":
+        half = _side(c, w, drop) + [(1.5, c + L + 0.06), (1.36, c + L - 0.02)]
+        xs = [1.15, 0.8, 0.45, 0.12]
+        for i, x in enumerate(xs):
+            y = c + L - 0.07 * (1 - (x / 1.4) ** 2)
+            half.append((x, y))
+            if i in p.get("notches", (1,)):  # a shallow cut between two locks
+                half += [(x - 0.08, y + 0.12), (x - 0.16, y - 0.01)]
+        return _mirror(half)
+    if kind == "side":
+        # parted at xp, the long part sweeping across to the far side (sx: the sweep's direction)
+        sx, xp = p.get("dir", 1), p.get("part", -0.6)
+        edge = _side(c, w, drop + 0.15) + [
+            (1.42, c - 0.05), (1.32, c + 0.05), (1.0, c + 0.28), (0.6, c + L - 0.05), (0.25, c + L + 0.13),
+            (0.1, c + L + 0.05), (-0.15, c + L + 0.32), (xp + 0.15, c + 1.0), (xp, c + 1.28), (xp - 0.22, c + 0.95),
+            (-1.15, c + 0.62), (-1.38, c + 0.42)] + [(-x, y) for x, y in reversed(_side(c, w, drop * 0.8))]
+        return [(x * sx, y) for x, y in edge] if sx > 0 else [(-x, y) for x, y in reversed(edge)]
+    if kind == "curtain":
+        half = _side(c, w, drop) + [(1.5, c - 0.2), (1.32, c + 0.08), (1.02, c + 0.42), (0.62, c + L + 0.3),
+                                     (0.28, c + L + 0.62), (0.08, c + L + 0.78), (0.0, c + L + 0.72)]
+        return _mirror(half)
+    if kind == "wispy":
+        # thin pointed strands with the forehead showing between them
+        tips = p.get("tips", [(1.1, 0.42), (0.62, 0.3), (0.16, 0.38)])
+        half = _side(c, w, drop) + [(1.46, c + 0.25)]
+        for i, (x, y) in enumerate(tips):
+            # a round gap, then a strand that narrows to a point swept a little outwards
+            half += [(x + 0.24, c + L + 0.5), (x + 0.16, c + L + 0.42), (x + 0.1, c + y + 0.2), (x + 0.07, c + y),
+                     (x - 0.02, c + y + 0.16), (x - 0.1, c + y + 0.36)]
+        half.append((0.0, c + L + 0.5))
+        return _mirror(half)
+    # "curls": soft rounded clumps that turn under at the ends
+    n = p.get("clumps", 4)
+    half = _side(c, w, drop) + [(1.5, c + 0.3)]
+    for i in range(n):
+        x0 = 1.42 - 1.42 * i / n
+        x1 = 1.42 - 1.42 * (i + 1) / n
+        half += [(x0 - 0.04, c + L + 0.12), ((x0 + x1) / 2 + 0.03, c + L - 0.07 * (1 - i / n)),
+                 (x1 + 0.04, c + L + 0.1), (x1 + 0.01, c + L + 0.22)]
+    return _mirror(half[:-1])
+
+
+def bangs(item, kind="straight", w=2.05, **p):
+    c = FACE_CY
+    b = Box(-w - 0.12, c - 1.3, w + 0.12, TOP + 0.2)
+    edge = fringe_edge(kind, c, w, p)
+    dome = _dome(w, 16, TOP + 0.04)[1:-1]
+    pts = dome + edge
+    d = smooth_d(b.qs(pts), True, 0.5)
     s = _hair_fill(b, d, -0.9, TOP - 0.5, 0.95)
-    # strand lines from the crown towards the notches
+    # strand lines from the crown towards the edge, following the fringe's fall
     lines = []
-    for i in range(1, len(tips) - 1, 2):
-        x, y = tips[i]
-        lines.append([(x * 0.55, TOP - 0.35), (x * 0.85, y + 0.45)])
-    s += _strands(b, lines)
+    for x, y in edge:
+        if abs(x) < 1.35 and y > c + 0.2 and len(lines) < 7 and all(abs(x - l[-1][0]) > 0.3 for l in lines):
+            lines.append([(x * 0.45, TOP - 0.4), (x * 0.8, (TOP + y) / 2), (x * 0.97, y + 0.22)])
+    s += _strands(b, lines, 2.6)
     s += _shine(b, -0.2, TOP - 0.62, 1.0, n=5, spread=80, thick=7)
     s += _outline(d)
-    if kind == "side":  # a little swoop line
-        s += P(smooth_d(b.qs([(-1.2, TOP - 0.4), (0.0, 10.05), (1.0, 9.5)]), False), "none", HAIR_SD, 3)
     wpart(f"02_Hair/{item}", "FrontHair_01", f"DollArt/02_Hair/{item}/FrontHair_01", b, s)
 
 
-def side_locks(item, length, slot="FrontHair_02", x=1.78, wave=0.0, width=0.34, curl=False):
-    """Two locks in front of the ears, falling to `length` (world y of the tips)."""
-    top = FACE_CY + 0.6
-    b = Box(-x - width - 0.35, length - 0.25, x + width + 0.35, top + 0.2)
+def side_locks(item, length, slot="FrontHair_02", x=1.78, wave=0.0, width=0.34, curl=False, top=None):
+    """Two locks in front of the ears from under the fringe's sides down to `length` (world y of
+    the tips), each tapering into two strand points that turn a little (curl) instead of ending
+    in a blob."""
+    top = FACE_CY - 0.35 if top is None else top
+    b = Box(-x - width - 0.5, length - 0.3, x + width + 0.5, top + 0.2)
     s = ""
     for sx in (-1, 1):
-        xo = sx * (x + width * 0.5)
-        xi = sx * (x - width * 0.7)
-        n = 5
-        outer = [(xo + sx * (0.08 * math.sin(i * 1.7) * wave * 3), top - (top - length) * i / n) for i in range(n)]
-        inner = [(xi - sx * 0.02 * i + sx * (0.07 * math.sin(i * 1.7 + 1) * wave * 3), top - (top - length) * i / n)
-                 for i in range(n)]
-        tip = (sx * (x + 0.04) + sx * (0.18 if curl else 0), length)
-        pts = outer + [tip] + list(reversed(inner))
-        d = smooth_d(b.qs(pts), True, 0.4)
+        n = 6
+        span = top - length
+        out, inn = [], []
+        for i in range(n + 1):
+            t = i / n
+            y = top - span * t
+            wv = wave * 0.12 * math.sin(t * 5.5)
+            taper = width * (1 - 0.55 * t ** 1.4)
+            xc = sx * (x + wv + (0.12 * t * t if curl else 0.02 * t))
+            out.append((xc + sx * taper * 0.5, y))
+            inn.append((xc - sx * taper * 0.5, y))
+        tip_x = out[-1][0] - sx * width * 0.12
+        turn = 0.12 if curl else 0.03
+        tips = [(out[-1][0] + sx * turn * 0.4, length + 0.06), (tip_x - sx * turn, length - 0.02),
+                (tip_x - sx * 0.06, length + 0.14), (inn[-1][0] - sx * turn * 0.5, length + 0.03)]
+        pts = out[:-1] + tips + list(reversed(inn[:-1]))
+        d = smooth_d(b.qs(pts), True, 0.45)
         s += _hair_fill(b, d, sx * (x - 0.1), top - 0.2, 0.94)
-        s += _strands(b, [[(sx * x, top - 0.3), (sx * (x + 0.02), (top + length) / 2), (tip[0] * 0.99, length + 0.35)]])
+        mid = [(sx * (x + 0.02), top - 0.15), (sx * (x + wave * 0.08), (top + length) / 2),
+               (tip_x - sx * 0.03, length + 0.3)]
+        s += _strands(b, [mid], 2.6)
         s += _outline(d, 3.5)
-        if curl:
-            c = b.q(tip[0] - sx * 0.08, length + 0.18)
-            s += E(c[0], c[1], 16, 14, HAIR, HAIR_LINE, 3.5)
     wpart(f"02_Hair/{item}", slot, f"DollArt/02_Hair/{item}/{slot}", b, s)
 
 
@@ -231,21 +294,21 @@ def buns(item):
 
 
 def ponytail(item):
-    b = Box(-0.2, 5.2, 2.7, TOP + 0.4)
-    pts = [(0.4, TOP - 0.05), (1.2, TOP + 0.2), (2.2, TOP - 0.6), (2.55, FACE_CY), (2.3, 7.2), (1.8, 5.5),
+    b = lift(Box(-0.2, 5.2, 2.7, T_OLD + 0.4))
+    pts = [(0.4, T_OLD - 0.05), (1.2, T_OLD + 0.2), (2.2, T_OLD - 0.6), (2.55, FC_OLD), (2.3, 7.2), (1.8, 5.5),
            (1.95, 6.6), (1.5, 7.8), (1.0, 9.4)]
     d = smooth_d(b.qs(pts), True, 0.5)
-    s = _hair_fill(b, d, 0.9, TOP - 0.2, 0.94)
-    s += _strands(b, [[(1.1, TOP - 0.2), (2.0, FACE_CY), (1.9, 6.3)], [(0.9, 9.8), (1.7, 8.6), (2.1, 7.2)]])
+    s = _hair_fill(b, d, 0.9, T_OLD - 0.2, 0.94)
+    s += _strands(b, [[(1.1, T_OLD - 0.2), (2.0, FC_OLD), (1.9, 6.3)], [(0.9, 9.8), (1.7, 8.6), (2.1, 7.2)]])
     s += _outline(d)
-    t = b.q(0.75, TOP - 0.15)
+    t = b.q(0.75, T_OLD - 0.15)
     s += E(t[0], t[1], 13, 18, "#9a94a6", "#6c6678", 3)
     wpart(f"02_Hair/{item}", "BackHair_02", f"DollArt/02_Hair/{item}/BackHair_02", b, s)
 
 
 def braid(item):
     """A braid over the right shoulder, in front of the body."""
-    b = Box(0.6, 5.0, 2.1, 8.6)
+    b = lift(Box(0.6, 5.0, 2.1, 8.6))
     s = ""
     segs = 10
     for i in range(segs):
@@ -268,7 +331,7 @@ def braid(item):
 
 def ringlets(item, slot="FrontHair_02B"):
     """Drill curls in front of the shoulders."""
-    b = Box(-2.5, 5.0, 2.5, 8.4)
+    b = lift(Box(-2.5, 5.0, 2.5, 8.4))
     s = ""
     for sx in (-1, 1):
         for i in range(5):
@@ -285,7 +348,7 @@ def ringlets(item, slot="FrontHair_02B"):
 
 
 def fluffy_back(item):
-    b = Box(-2.75, 6.05, 2.75, FACE_CY + 0.75)
+    b = lift(Box(-2.75, 6.05, 2.75, FC_OLD + 0.75))
     s = ""
     circles = [(-1.95, 8.7, 0.62), (1.95, 8.7, 0.62), (-2.05, 7.9, 0.6), (2.05, 7.9, 0.6), (-1.85, 7.1, 0.56),
                (1.85, 7.1, 0.56), (-1.25, 6.75, 0.55), (1.25, 6.75, 0.55), (0, 6.8, 0.6), (-0.65, 6.7, 0.5),
@@ -303,7 +366,7 @@ def fluffy_back(item):
 
 
 def pixie_tufts(item):
-    b = Box(-2.3, 7.4, 2.3, 9.4)
+    b = lift(Box(-2.3, 7.4, 2.3, 9.4))
     s = ""
     for sx in (-1, 1):
         pts = [(sx * 1.7, 9.3), (sx * 2.05, 8.8), (sx * 2.15, 8.0), (sx * 1.9, 7.55), (sx * 1.95, 8.1), (sx * 1.72, 8.6)]
@@ -314,24 +377,34 @@ def pixie_tufts(item):
 
 # ----------------------------------------------------------------------------------------------
 
+# Each style has its own fringe: a shape (straight, side, curtain, wispy, curls) and its cut.
 STYLES = {
-    "BobCut01": lambda i: (crown(i), long_back(i, 6.95, 2.15, kind="bob"), bangs(i, "straight"),
-                           side_locks(i, 7.35, curl=False)),
-    "LongStraight01": lambda i: (crown(i), long_back(i, 4.3, 2.1, 0.3), bangs(i, "parted"),
+    "BobCut01": lambda i: (crown(i), long_back(i, fy(6.95), 2.15, kind="bob"), bangs(i, "straight", len=0.5),
+                           side_locks(i, fy(7.35), width=0.3)),
+    "LongStraight01": lambda i: (crown(i), long_back(i, 4.3, 2.1, 0.3), bangs(i, "curtain", len=0.42),
                                  side_locks(i, 5.6, x=1.8, width=0.36)),
-    "TwinTails01": lambda i: (crown(i), bangs(i, "straight"), side_locks(i, 7.6),
-                              tails(i, 1.75, 9.85, 4.6, width=0.78)),
-    "PonyTail01": lambda i: (crown(i), ponytail(i), bangs(i, "side"), side_locks(i, 7.7, width=0.28)),
-    "SideBraid01": lambda i: (crown(i), long_back(i, 6.8, 2.1, kind="bob"), bangs(i, "side"), braid(i),
-                              side_locks(i, 7.8, width=0.26)),
-    "TwinBuns01": lambda i: (crown(i), buns(i), bangs(i, "short"), side_locks(i, 7.4, width=0.3)),
-    "WavyLong01": lambda i: (crown(i), long_back(i, 4.1, 2.15, 0.5, kind="wavy"), bangs(i, "curly"),
+    "TwinTails01": lambda i: (crown(i), bangs(i, "straight", len=0.66, notches=(0, 2), drop=0.6),
+                              side_locks(i, fy(7.6), width=0.28),
+                              tails(i, 1.75, fy(9.85), 4.6, width=0.78)),
+    "PonyTail01": lambda i: (crown(i), ponytail(i), bangs(i, "side", dir=1, part=-0.6, len=0.5),
+                             side_locks(i, fy(7.5), width=0.24)),
+    "SideBraid01": lambda i: (crown(i), long_back(i, fy(6.8), 2.1, kind="bob"),
+                              bangs(i, "side", dir=-1, part=-0.5, len=0.62, drop=0.6), braid(i),
+                              side_locks(i, fy(7.6), width=0.24)),
+    "TwinBuns01": lambda i: (crown(i), buns(i), bangs(i, "wispy", len=0.5, drop=0.95),
+                             side_locks(i, fy(6.9), width=0.2, wave=0.4, curl=True)),
+    "WavyLong01": lambda i: (crown(i), long_back(i, 4.1, 2.15, 0.5, kind="wavy"), bangs(i, "curls", clumps=4, len=0.5),
                              side_locks(i, 5.9, wave=0.3, width=0.38, curl=True)),
-    "ShortPixie01": lambda i: (crown(i, 1.98, 7.9), bangs(i, "short"), pixie_tufts(i)),
-    "Princess01": lambda i: (crown(i), long_back(i, 3.8, 2.15, 0.45, kind="wavy"), bangs(i, "parted"),
+    "ShortPixie01": lambda i: (crown(i, 1.98, fy(7.9)),
+                               bangs(i, "wispy", len=0.42, drop=0.5,
+                                     tips=[(1.18, 0.5), (0.78, 0.34), (0.34, 0.26)]),
+                               pixie_tufts(i)),
+    "Princess01": lambda i: (crown(i), long_back(i, 3.8, 2.15, 0.45, kind="wavy"),
+                             bangs(i, "curtain", len=0.22, drop=0.9),
                              side_locks(i, 5.3, slot="FrontHair_02B", x=1.95, width=0.44, wave=0.5, curl=True),
-                             side_locks(i, 7.3, width=0.3)),
-    "FluffyCurls01": lambda i: (crown(i, 2.2, 7.4, puffy=True), fluffy_back(i), bangs(i, "curly", 2.12)),
+                             side_locks(i, fy(7.1), width=0.26, curl=True)),
+    "FluffyCurls01": lambda i: (crown(i, 2.2, fy(7.4), puffy=True), fluffy_back(i),
+                                bangs(i, "curls", 2.12, clumps=3, len=0.42)),
 }
 
 

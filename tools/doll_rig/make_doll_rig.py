@@ -27,7 +27,7 @@ import outfits  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ART = os.path.join(ROOT, "assets", "art")
-OUT = os.path.join(ROOT, "assets", "doll", "doll_art.json")
+OUT = os.path.join(ROOT, "assets", "doll", "doll.json")
 CATALOG = os.path.join(ROOT, "assets", "data", "data_default.json")
 
 HAIR_UP = ["FrontHair_01", "BackHair_01", "Pigtail_01_L", "Pigtail_01_R", "Pigtail_Front_01_R",
@@ -89,31 +89,6 @@ def rig_json():
     }
 
 
-# Thumbnails framed on part of the item (world box): the bag, not its long strap.
-THUMB_BOX = {
-    "16_Bag/Handbag01": (-1.6, 3.9, -0.3, 5.45),
-    "16_Bag/Satchel01": (0.3, 3.85, 1.6, 5.4),
-    "16_Bag/BunnyBag01": (0.33, 3.95, 1.63, 5.6),
-}
-
-
-def thumbnail(skin_name):
-    cat = skin_name.split("/")[0]
-    if cat == "02_Hair":  # hair reads better around a face
-        items = placed(["default", skin_name], tints(),
-                       only_slots=set(HAIR_UP) | set(HAIR_DOWN) | {"HEAD", "Blush"})
-    else:
-        items = placed([skin_name], tints())
-    if not items:
-        return None
-    box = THUMB_BOX.get(skin_name)
-    if box:  # square around the box's centre
-        cx, cy, half = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2, max(box[2] - box[0], box[3] - box[1]) / 2
-        box = (cx - half, cy - half, cx + half, cy + half)
-    text, _ = compose(items, size=256, pad=0.07, box=box)
-    return text
-
-
 def write_all(catalog):
     covered = build(catalog)
     slot_names = {s for s, _, _ in SLOTS}
@@ -142,20 +117,12 @@ def write_all(catalog):
         f.write("# pictures of the doll rig assets/doll/doll.json (written by tools/doll_rig)\n")
         for res in sorted(pictures):
             f.write(res + "\n")
-    # thumbnails of every non-colour item
+    # thumbnails: drawn from the rig at build time (tools/rig_thumbs), or by hand as an SVG here
     th = os.path.join(ART, "Thumbnails")
     os.makedirs(th, exist_ok=True)
-    names = []
-    for skin_name in covered:
-        text = thumbnail(skin_name)
-        if text is None:
-            continue
-        key = skin_name.replace("/", "_")
-        with open(os.path.join(th, key + ".svg"), "w") as f:
-            f.write(text)
-        names.append("Thumbnails/" + key)
+    names = ["Thumbnails/" + skin_name.replace("/", "_") for skin_name in covered]
     with open(os.path.join(th, "required.txt"), "w") as f:
-        f.write("# item thumbnails by item key (written by tools/doll_rig)\n")
+        f.write("# item thumbnails by item key (written by tools/doll_rig; drawn by tools/rig_thumbs)\n")
         for n in sorted(names):
             f.write(n + "\n")
     with open(os.path.join(ROOT, "assets", "data", "DefaultItems.txt"), "w") as f:
