@@ -214,6 +214,14 @@ SHIRTS = {
     "Sweater01": dict(col="#f2c46b", hem=4.75, hw=0.78, neck="high", sleeve="long", knit=True, cuff="#e0a84a"),
     "FrillBlouse01": dict(col="#fbe3ef", hem=4.9, hw=0.76, neck="round", sleeve="puff", collar="frill",
                           collar_col="#ffffff", buttons="#ffffff", trim="#ffffff"),
+    "BeachTank01": dict(col="#7fd0f0", hem=4.9, hw=0.72, neck="straps", sleeve=None, stripes="#ffffff"),
+    "SchoolPolo01": dict(col="#ffffff", hem=4.85, hw=0.74, neck="round", sleeve="short", collar="peter",
+                         collar_col="#f0f0f8", bowtie="#3b5a9a", cuff="#3b5a9a"),
+    "Turtleneck01": dict(col="#c8a0e0", hem=4.75, hw=0.78, neck="high", sleeve="long", knit=True, cuff="#b088d0"),
+    "StarTee01": dict(col="#3c3e8a", hem=4.85, hw=0.74, neck="round", sleeve="short", print="star", trim="#fff27a"),
+    "PartyTop01": dict(col="#ff9ac8", hem=4.95, hw=0.78, neck="wide", sleeve="puff", collar="frill",
+                       collar_col="#ffffff", trim="#ffffff", print="heart"),
+    "ForestTunic01": dict(col="#9bd08a", hem=4.6, hw=0.86, neck="v", sleeve="wide", trim="#f3d36a"),
 }
 
 
@@ -240,6 +248,9 @@ def draw_top(skin, res, slot, p, pose="01", layer="SHIRT"):
     if p.get("print") == "heart":
         q = b.q(0.05, 5.9)
         body += P(heart_d(q[0], q[1], 17), "#ffffff", "#e0809a", 2.5)
+    if p.get("print") == "star":
+        q = b.q(0.0, 5.95)
+        body += P(poly_d(star_pts(q[0], q[1], 24, 10)), "#fff27a", "#c89a20", 2.5)
     if p.get("pocket"):
         body += shape(b, [(-0.4, 5.5), (0.4, 5.5), (0.48, 5.0), (-0.48, 5.0)], darker(col, 0.95), -0.2, 5.4, 0.9, 0.2)
     if p.get("trim"):
@@ -252,7 +263,8 @@ def draw_top(skin, res, slot, p, pose="01", layer="SHIRT"):
     if p.get("bowtie"):
         body += bow(b, 0, 6.78, 0.18, p["bowtie"], tails=(p.get("collar") == "sailor"))
     wpart(skin, slot, f"{res}/{slot}", b, body)
-    sleeves(skin, res, layer, p["sleeve"], col, pose, p.get("cuff"), p.get("trim"))
+    if p.get("sleeve"):
+        sleeves(skin, res, layer, p["sleeve"], col, pose, p.get("cuff"), p.get("trim"))
 
 
 # ----------------------------------------------------------------------------------------------
@@ -283,6 +295,11 @@ SKIRTS = {
     "FlowerSkirt01": dict(col="#9fdcb4", hem=3.35, hw=1.15, style="wave", print=("flowers", "#ffffff"), band=True, n=12),
     "LongSkirt01": dict(col="#b9a2e6", hem=1.2, hw=1.25, style="wave", belly=0.6, folds=True, band=True, n=10),
     "CheckSkirt01": dict(col="#d9505a", hem=3.6, hw=1.05, style="plain", check="#f3d36a", band=True, pleats=5),
+    "FrillSkirt01": dict(col="#ffffff", hem=3.75, hw=1.2, style="scallop", layers=2, n=12, belly=0.85),
+    "StarSkirt01": dict(col="#3c3e8a", hem=3.55, hw=1.1, style="plain", print=("stars", "#fff27a"), band=True, n=10),
+    "Sarong01": dict(col="#ff9a7a", hem=2.2, hw=1.05, style="wave", print=("flowers", "#fff3c0"), belly=0.6, band=True, n=10),
+    "MidiPleat01": dict(col="#9fb8e8", hem=2.6, hw=1.2, style="plain", pleats=9, band=True),
+    "BubbleSkirt01": dict(col="#ffd0e0", hem=4.0, hw=1.2, style="scallop", belly=0.95, band=True, n=10),
 }
 
 
@@ -355,6 +372,22 @@ DRESSES = {
                             sash="#c2406a", n=10),
     "MoonPrincess01": dict(col="#b39af0", neck="wide", sleeve="puff", hem=0.3, hw=2.2, belly=0.78, style="scallop", layers=2,
                            print=("stars", "#fff3a0"), trim="#f3d36a", sash="#3c3e8a", moon=True, n=14),
+    "BeachSun01": dict(col="#7fd8e8", neck="straps", sleeve=None, hem=3.0, hw=1.25, style="wave",
+                       print=("flowers", "#ffffff"), sash="#ff9a7a", n=10),
+    "CandyParty01": dict(col="#ffb0d0", neck="round", sleeve="puff", hem=3.6, hw=1.45, style="scallop", layers=2,
+                         print=("dots", "#ffffff"), bow="#7fd0f0", trim="#ffffff", n=12),
+    "SchoolBell01": dict(col="#f3e6c8", neck="v", sleeve="short", hem=3.4, hw=1.15, style="plain", collar="sailor",
+                         collar_col="#c83a4a", bow="#3b5a9a", pleats=7, skirt_col="#c83a4a", cuff="#c83a4a"),
+    "AutumnLeaf01": dict(col="#e8904a", neck="round", sleeve="long", hem=2.4, hw=1.4, style="points", leaves=True,
+                         sash="#8a5030", cuff="#c86a30", n=10),
+    "NightSky01": dict(col="#34386e", neck="wide", sleeve="puff", hem=1.0, hw=1.65, belly=0.6, style="wave",
+                       print=("stars", "#fff3a0"), trim="#f3d36a", sash="#f3d36a", n=12),
+    "SnowQueen01": dict(col="#e4f2ff", neck="round", sleeve="long", hem=0.9, hw=1.65, belly=0.55, style="points",
+                        print=("snow", "#9cc9f2"), fur=True, cuff="#ffffff", trim="#9cc9f2", n=12),
+    "RainyDay01": dict(col="#a8d0f0", neck="round", sleeve="short", hem=3.5, hw=1.2, style="plain",
+                       print=("dots", "#ffffff"), collar="peter", collar_col="#ffffff", sash="#ffd84a", n=8),
+    "IdolSpark01": dict(col="#ff6fa8", neck="wide", sleeve="puff", hem=3.9, hw=1.5, style="points", layers=3,
+                        print=("hearts", "#ffffff"), bow="#fff27a", trim="#fff27a", n=12),
 }
 
 
@@ -422,6 +455,10 @@ JACKETS = {
     "Blazer01": dict(col="#3d4a7a", hem=4.6, hw=0.84, lapel=True, emblem="#f3d36a", buttons="#f3d36a"),
     "RainCoat01": dict(col="#ffd84a", hem=3.4, hw=1.05, lapel=False, toggles="#ffffff", cuff="#f0c020"),
     "Bolero01": dict(col="#ffffff", hem=6.0, hw=0.7, lapel=False, short=True, trim="#f59ac0"),
+    "Varsity01": dict(col="#c83a4a", hem=4.7, hw=0.84, lapel=False, buttons="#ffffff", emblem="#ffffff", cuff="#ffffff"),
+    "PuffyCoat01": dict(col="#9ad0c0", hem=4.3, hw=0.92, lapel=False, toggles="#ffffff", knit=True, cuff="#7ab8a8"),
+    "StageJacket01": dict(col="#b08af0", hem=5.0, hw=0.82, lapel=True, emblem="#fff27a", buttons="#fff27a", cuff="#fff27a"),
+    "LeafCardigan01": dict(col="#a8c870", hem=4.5, hw=0.84, lapel=False, buttons="#8a5030", knit=True, cuff="#8aa858"),
 }
 
 
@@ -477,6 +514,10 @@ PANTS = {
     "Leggings01": dict(col="#4a3c5e", hem=0.5, tight=True),
     "CargoPants01": dict(col="#b9a77a", hem=0.45, lw=0.42, pockets=True, cuff=True),
     "Culottes01": dict(col="#f2b34a", hem=2.45, lw=0.5),
+    "Capris01": dict(col="#f7b3c6", hem=1.8, lw=0.38, cuff=True),
+    "SkinnyJeans01": dict(col="#3c5a9a", hem=0.5, tight=True),
+    "PajamaPants01": dict(col="#c8b8f0", hem=0.5, lw=0.46, cuff=True),
+    "SailorShorts01": dict(col="#3b5a9a", hem=3.9, lw=0.42, cuff=True),
 }
 
 
@@ -541,6 +582,10 @@ SOCKS = {
     "StripeSocks01": dict(col="#ffffff", top=2.95, stripes="#f78fb3"),
     "Tights01": dict(col="#6a5a8a", top=5.4),
     "FrillSocks01": dict(col="#ffffff", top=1.05, frill="#ffffff"),
+    "ThighHighs01": dict(col="#ffffff", top=3.45, trim="#f7a8c4"),
+    "LaceSocks01": dict(col="#fbe3ef", top=0.75, frill="#ffffff"),
+    "StarTights01": dict(col="#3c3e8a", top=5.4),
+    "BlueStripes01": dict(col="#ffffff", top=2.6, stripes="#6fa6e8"),
 }
 
 
@@ -584,6 +629,11 @@ SHOES = {
     "Sandals01": dict(col="#e8884a", kind="sandal"),
     "BalletFlats01": dict(col="#f7b3c6", kind="flat"),
     "RainBoots01": dict(col="#ffd84a", kind="boot", top=1.85, accent="#ffffff"),
+    "HighTops01": dict(col="#ff6f8a", accent="#ffffff", kind="sneaker"),
+    "Loafers01": dict(col="#8a5030", kind="maryjane"),
+    "SnowBoots01": dict(col="#ffffff", kind="boot", top=1.4, accent="#c8e0f8"),
+    "StageFlats01": dict(col="#fff27a", kind="flat"),
+    "FlipFlops01": dict(col="#7fd0f0", kind="sandal"),
 }
 
 
@@ -692,6 +742,43 @@ def draw_head_acc(skin, res, name):
         body = shape(b, pts, "#d9455a", -0.7, TB + 0.1, 0.92, hi=hi_stroke(b, [(-1.1, TB + 0.05), (-0.3, TB + 0.22)], "#d9455a", 7))
         q = b.q(-0.1, TB + 0.38)
         body += E(q[0], q[1], 6, 8, "#b8304a")
+    elif name == "Headband01":
+        b = Box(-2.1, TOPY - 1.2, 2.1, TOPY + 0.15)
+        pts = [(-1.95, TOPY - 1.05), (-1.2, TOPY - 0.25), (0, TOPY + 0.02), (1.2, TOPY - 0.25), (1.95, TOPY - 1.05)]
+        body = P(smooth_d(b.qs(pts), False), "none", "#b8304a", 18) + P(smooth_d(b.qs(pts), False), "none", "#ff6f8a", 12)
+        body += bow(b, 0.9, TOPY - 0.32, 0.32, "#ff6f8a")
+    elif name == "Crown01":
+        b = Box(-0.9, TOPY - 0.45, 0.9, TOPY + 0.75)
+        pts = [(-0.7, TOPY - 0.3), (-0.78, TOPY + 0.55), (-0.38, TOPY + 0.2), (0, TOPY + 0.68), (0.38, TOPY + 0.2),
+               (0.78, TOPY + 0.55), (0.7, TOPY - 0.3)]
+        body = shape(b, pts, "#f6d25c", -0.3, TOPY + 0.1, 0.9, t=0.05, line="#b8902a")
+        for x, c in ((-0.4, "#8fd0f8"), (0, "#ff5c93"), (0.4, "#8fd0f8")):
+            q = b.q(x, TOPY - 0.1)
+            body += C(q[0], q[1], 7, c, "#b8902a", 2)
+    elif name == "BunnyEars01":
+        b = Box(-1.5, TOPY - 0.6, 1.5, TOPY + 1.5)
+        body = ""
+        for sx in (-1, 1):
+            pts = [(sx * 0.35, TOPY - 0.4), (sx * 0.55, TOPY + 1.35), (sx * 0.95, TOPY + 1.3), (sx * 0.9, TOPY - 0.4)]
+            body += shape(b, pts, "#ffffff", sx * 0.6, TOPY + 0.8, 0.9, t=0.45, line="#c8b8c8")
+            inner = [(sx * 0.5, TOPY - 0.2), (sx * 0.62, TOPY + 1.1), (sx * 0.82, TOPY + 1.05), (sx * 0.78, TOPY - 0.2)]
+            body += P(smooth_d(b.qs(inner), True, 0.45), "#f7a8c4")
+    elif name == "SunHat01":
+        TB = TOPY - 0.35
+        b = Box(-2.6, TB - 0.55, 2.6, TB + 1.0)
+        brim = [(-2.5, TB - 0.3), (0, TB + 0.05), (2.5, TB - 0.3), (0, TB - 0.5)]
+        body = shape(b, brim, "#f3d99a", -0.8, TB - 0.1, 0.93, t=0.45, line="#b8944a")
+        top = [(-1.2, TB - 0.05), (-1.0, TB + 0.75), (1.0, TB + 0.75), (1.2, TB - 0.05)]
+        body += shape(b, top, "#f3d99a", -0.4, TB + 0.5, 0.92, t=0.3, line="#b8944a")
+        body += P(sm(b, [(-1.18, TB + 0.12), (1.18, TB + 0.12)], False), "none", "#ff8a9a", 12)
+    elif name == "FlowerClip01":
+        b = Box(0.8, FACE_CY + 0.9, 1.9, FACE_CY + 2.0)
+        q = b.q(1.35, FACE_CY + 1.45)
+        body = ""
+        for k in range(5):
+            aa = math.radians(k * 72 - 90)
+            body += C(q[0] + 22 * math.cos(aa), q[1] + 22 * math.sin(aa), 18, "#ff8fb8", "#c0507a", 2.5)
+        body += C(q[0], q[1], 12, "#ffd040", "#d09020", 2)
     else:  # StarClip01
         b = Box(-1.9, FACE_CY + 0.8, -0.9, FACE_CY + 1.8)
         q = b.q(-1.4, FACE_CY + 1.3)
@@ -728,6 +815,26 @@ def draw_glasses(skin, res, name):
             body += P(d, "#ff5c93", extra='opacity="0.7"') + P(d, "none", "#d02a6a", 5)
             body += E(q[0] - 22, q[1] - 18, 9, 6, "#ffffff", extra='opacity="0.85"')
         body += P(sm(b, [(-0.3, ey + 0.22), (0, ey + 0.3), (0.3, ey + 0.22)], False), "none", "#d02a6a", 5)
+    elif name == "CatEyeGlasses01":
+        fr = "#c0306a"
+        for sx in (-1, 1):
+            pts = [(sx * 0.3, ey + 0.25), (sx * 0.85, ey + 0.35), (sx * 1.42, ey + 0.55), (sx * 1.25, ey - 0.3),
+                   (sx * 0.8, ey - 0.42), (sx * 0.4, ey - 0.25)]
+            d = smooth_d(b.qs(pts), True, 0.35)
+            body += P(d, "#ffffff", extra='opacity="0.2"') + P(d, "none", fr, 6)
+        body += P(sm(b, [(-0.3, ey + 0.18), (0, ey + 0.26), (0.3, ey + 0.18)], False), "none", fr, 5)
+    elif name == "SquareGlasses01":
+        fr = "#3c3e5a"
+        for sx in (-1, 1):
+            q1, q2 = b.q(sx * 0.82 - 0.52, ey + 0.4), b.q(sx * 0.82 + 0.52, ey - 0.4)
+            body += R(q1[0], q1[1], q2[0] - q1[0], q2[1] - q1[1], 14, "#ffffff", fr, 6, 'fill-opacity="0.18"')
+        body += P(sm(b, [(-0.3, ey + 0.12), (0.3, ey + 0.12)], False), "none", fr, 6)
+    elif name == "ShellShades01":
+        for sx in (-1, 1):
+            q = b.q(sx * 0.82, ey)
+            d = E(q[0], q[1] + 4, 58, 46, "#7fd0f0", "#2a80a8", 5, 'fill-opacity="0.75"')
+            body += d + E(q[0] - 24, q[1] - 14, 12, 7, "#ffffff", extra='opacity="0.8"')
+        body += P(sm(b, [(-0.3, ey + 0.15), (0.3, ey + 0.15)], False), "none", "#2a80a8", 6)
     else:  # StarGlasses01
         for sx in (-1, 1):
             q = b.q(sx * 0.82, ey)
@@ -771,6 +878,12 @@ def draw_bag(skin, res, name):
         return
     if name == "Handbag01":
         col, cx, cy, w, h = "#9a6ad8", -0.95, 4.55, 0.62, 0.5
+    elif name == "ShellPurse01":
+        col, cx, cy, w, h = "#7fd0e0", -0.95, 4.55, 0.58, 0.46
+    elif name == "StarPouch01":
+        col, cx, cy, w, h = "#3c3e8a", 0.95, 4.6, 0.6, 0.55
+    elif name == "CandyBag01":
+        col, cx, cy, w, h = "#ff9ac8", -0.98, 4.55, 0.66, 0.52
     elif name == "Satchel01":
         col, cx, cy, w, h = "#b07a4a", 0.95, 4.6, 0.8, 0.62
     else:
@@ -799,6 +912,15 @@ def draw_bag(skin, res, name):
             body += C(q[0], q[1], 4.5, "#3b2432")
         q = b.q(cx, cy - 0.06)
         body += E(q[0], q[1], 5, 3.5, "#f78fb3")
+    elif name == "StarPouch01":
+        q = b.q(cx, cy)
+        body += P(poly_d(star_pts(q[0], q[1], 17, 7)), "#fff27a", "#c89a20", 2)
+    elif name == "ShellPurse01":
+        for k in (-0.16, 0, 0.16):
+            body += P(sm(b, [(cx, cy - h * 0.42), (cx + k, cy + h * 0.4)], False), "none", darker(col, 0.75), 2.5)
+    elif name == "CandyBag01":
+        body += motifs(b, pts, "dots", "#ffffff", step=0.16, size=0.03)
+        body += bow(b, cx, cy + h * 0.45, 0.09, "#7fd0f0", tails=False)
     else:
         q = b.q(cx, cy + 0.05)
         body += bow(b, cx, cy + 0.1, 0.1, "#ffffff", tails=False)
@@ -806,10 +928,10 @@ def draw_bag(skin, res, name):
 
 
 def draw_back(skin, res, name):
-    if name == "BowBack01":
+    if name in ("BowBack01", "BigBow01"):
         b = Box(-1.95, 3.2, 1.95, 6.4)
-        body = bow(b, 0, 5.35, 1.0, "#ff8fb8")
-    elif name == "FairyWings01":
+        body = bow(b, 0, 5.35, 1.0, "#ff8fb8" if name == "BowBack01" else "#8fd0f8")
+    elif name in ("FairyWings01", "ButterflyWings01"):
         # wide, high wings whose tips reach out past any hair, two lobes a side with veins
         b = Box(-3.5, 4.1, 3.5, 9.3)
         body = ""
@@ -818,7 +940,10 @@ def draw_back(skin, res, name):
                   (sx * 2.8, 7.2), (sx * 1.6, 6.45), (sx * 0.4, 6.3)]
             lo = [(sx * 0.3, 6.15), (sx * 1.5, 5.9), (sx * 2.55, 5.35), (sx * 2.7, 4.6), (sx * 2.0, 4.3),
                   (sx * 1.0, 4.9), (sx * 0.3, 5.7)]
-            for pts, c, edge in ((lo, "#f7a8df", "#b0509a"), (up, "#8fdcf2", "#3f8fb8")):
+            cols = ((lo, "#f7a8df", "#b0509a"), (up, "#8fdcf2", "#3f8fb8"))
+            if name == "ButterflyWings01":
+                cols = ((lo, "#ffd27a", "#b87a20"), (up, "#ff9a6a", "#b8502a"))
+            for pts, c, edge in cols:
                 d = smooth_d(b.qs(pts), True, 0.5)
                 x0, y0 = b.q(sx * 0.3, 6.4)
                 x1, y1 = b.q(pts[3][0], pts[3][1])
@@ -842,10 +967,13 @@ def draw_back(skin, res, name):
                 y = 6.9 - 0.45 * k
                 body += P(sm(b, [(sx * (0.6 + 0.1 * k), y), (sx * (1.9 - 0.05 * k), y - 0.35), (sx * (2.5 - 0.15 * k), y - 0.85)],
                              False), "none", "#c8c4e0", 3)
-    else:  # Cape01
+    else:  # Cape01, StarCape01
+        col = "#c83a5a" if name == "Cape01" else "#34386e"
         b = Box(-1.5, 1.9, 1.5, 7.2)
         pts = [(-0.5, 7.0), (0.5, 7.0), (1.1, 5.0), (1.4, 2.1), (0.5, 2.3), (0, 2.1), (-0.5, 2.3), (-1.4, 2.1), (-1.1, 5.0)]
-        body = shape(b, pts, "#c83a5a", -0.5, 6.5, 0.94, t=0.4, hi=hi_stroke(b, [(-0.9, 5.4), (-1.15, 3.0)], "#c83a5a", 7))
+        body = shape(b, pts, col, -0.5, 6.5, 0.94, t=0.4, hi=hi_stroke(b, [(-0.9, 5.4), (-1.15, 3.0)], col, 7))
+        if name == "StarCape01":
+            body += motifs(b, pts, "stars", "#fff3a0", step=0.5, size=0.08)
         body += P(smooth_d(b.qs([(1.4, 2.15), (0.5, 2.35), (0, 2.15), (-0.5, 2.35), (-1.4, 2.15)]), False), "none", "#f3d36a", 7)
     wpart(skin, "BACK", f"{res}/BACK", b, body)
 

@@ -26,6 +26,8 @@ def _eye(cx, sx, iris, kind):
     top = y + ry * 0.78  # the lid line
     if kind == "sleepy":
         top = y + ry * 0.1
+    if kind == "calm":
+        top = y + ry * 0.42
     # white of the eye
     white = [b.q(px, py) for px, py in
              [(x - rx, y + 0.05), (x - rx * 0.8, top - 0.02), (x, top + 0.02), (x + rx * 0.8, top - 0.02),
@@ -48,6 +50,10 @@ def _eye(cx, sx, iris, kind):
         s += P(poly_d(pts), darker(iris, 0.25))
     elif kind == "heart":
         s += P(heart_d(ic[0], ic[1] + 2, 13), "#ff5c93", "#c0306a", 2)
+    elif kind == "gem":
+        c0 = (ic[0], ic[1] + 2)
+        s += P(poly_d([(c0[0], c0[1] - 17), (c0[0] + 12, c0[1]), (c0[0], c0[1] + 17), (c0[0] - 12, c0[1])]),
+               darker(iris, 0.3), lighter(iris, 0.5), 2)
     elif kind == "star":
         s += P(poly_d(star_pts(ic[0], ic[1] + 3, 17, 7.5)), "#fff6b0", "#d8a020", 2)
     else:
@@ -57,7 +63,7 @@ def _eye(cx, sx, iris, kind):
     gq = q(icx, icy - iry * 0.55)
     s += E(gq[0], gq[1], irx * 55, iry * 22, lighter(iris, 0.7), extra='opacity="0.7"')
     # highlights: light from the top left, the same side on both eyes
-    if kind != "sleepy":
+    if kind not in ("sleepy", "calm"):
         h1 = q(icx - irx * 0.38, icy + iry * 0.35)
         s += E(h1[0], h1[1], 13, 16, "#ffffff")
     else:
@@ -73,6 +79,9 @@ def _eye(cx, sx, iris, kind):
     # upper lash line, thicker at the outer corner, with a little flick
     lash = [(x - sx * rx * 1.0, top - 0.12), (x - sx * rx * 0.5, top + 0.03), (x + sx * rx * 0.3, top + 0.04),
             (x + sx * rx * 1.02, top - 0.06), (x + sx * (rx + 0.12), top + 0.03)]
+    if kind == "droopy":  # the outer corner falls: a gentle, soft look
+        lash = [(x - sx * rx * 1.0, top - 0.02), (x - sx * rx * 0.4, top + 0.06), (x + sx * rx * 0.4, top + 0.0),
+                (x + sx * rx * 1.0, top - 0.2), (x + sx * (rx + 0.08), top - 0.3)]
     s += P(smooth_d(b.qs(lash), False), "none", LASH, 7.5)
     s += P(smooth_d(b.qs([(x + sx * rx * 0.8, top - 0.02), (x + sx * (rx + 0.06), top - 0.14)]), False),
            "none", LASH, 5)
@@ -85,7 +94,7 @@ def _eye(cx, sx, iris, kind):
         s += P(smooth_d(b.qs([(x + sx * rx * 0.9, top - 0.05), (x + sx * (rx + 0.16), top + 0.12)]), False),
                "none", LASH, 5.5)
     # the lid crease: a thin soft line above the lashes
-    if kind != "sleepy":
+    if kind not in ("sleepy", "calm"):
         cr = [(x - sx * rx * 0.55, top + 0.1), (x + sx * rx * 0.2, top + 0.14), (x + sx * rx * 0.85, top + 0.07)]
         s += P(smooth_d(b.qs(cr), False), "none", LASH, 2.5, 'opacity="0.45"')
     # lower lash: a short soft stroke at the outer corner
@@ -120,6 +129,12 @@ EYES = {
     "WinkEyes01": ("#d0607e", "wink"),
     "HeartEyes01": ("#e2487a", "heart"),
     "DoeEyes01": ("#8b5a3c", "doe"),
+    "GemEyes01": ("#8a5ad8", "gem"),
+    "DroopyEyes01": ("#3f86c8", "droopy"),
+    "AmberCat01": ("#d08a20", "cat"),
+    "MintDoe01": ("#3cb8a0", "doe"),
+    "RoseSparkle01": ("#e0567e", "sparkle"),
+    "CalmEyes01": ("#6a7a8a", "calm"),
 }
 
 
@@ -145,6 +160,12 @@ BROWS = {
     "StraightBrow01": ("#6d4a3c", 7, 0.0, 0.0, 0.44),
     "WorriedBrow01": ("#7b5444", 6, 0.1, 0.03, 0.4),
     "BoldBrow01": ("#4a2e26", 11, -0.02, 0.04, 0.4),
+    "ThinBrow01": ("#8a6050", 4, 0.0, 0.05, 0.48),
+    "HighArch01": ("#5e3b30", 6, 0.02, 0.2, 0.44),
+    "ShortBrow01": ("#6d4a3c", 8, 0.0, 0.02, 0.26),
+    "AngryBrow01": ("#4a2e26", 8, -0.16, 0.0, 0.42),
+    "SadBrow01": ("#7b5444", 6, 0.18, -0.02, 0.38),
+    "FluffyBrow01": ("#6a4434", 10, 0.04, 0.1, 0.36),
 }
 
 
@@ -180,9 +201,32 @@ def mouths(item):
         s = P(d, MOUTH_IN, LIP, 3.5)
         t = q(0.02, y - 0.07)
         s += E(t[0], t[1], 7, 4, TONGUE)
-    elif item == "Pout01":
+    elif item == "Pout01":  # pursed lips: a small puffed heart of a mouth
         c = q(0, y - 0.01)
-        s = E(c[0], c[1], 8, 6, "#e86a7e", LIP, 3) + E(c[0] - 2.5, c[1] - 2, 2.5, 1.5, "#ffffff")
+        s = P(heart_d(c[0], c[1], 9), "#ee7088", LIP, 3) + P(smooth_d(b.qs([(-0.05, y - 0.0), (0.05, y - 0.0)]), False),
+                                                         "none", LIP, 2.5)
+        s += E(c[0] - 3, c[1] - 3, 2.5, 1.5, "#ffffff")
+    elif item == "TongueOut01":
+        s = P(smooth_d(b.qs([(-0.17, y + 0.04), (0, y - 0.05), (0.17, y + 0.04)]), False), "none", LIP, 5)
+        t = [(0.0, y - 0.03), (0.11, y - 0.03), (0.11, y - 0.13), (0.055, y - 0.17), (0.0, y - 0.13)]
+        s += P(smooth_d(b.qs(t)), TONGUE, LIP, 3)
+    elif item == "Smirk01":
+        s = P(smooth_d(b.qs([(-0.14, y + 0.0), (0.02, y - 0.04), (0.16, y + 0.06)]), False), "none", LIP, 5)
+        s += P(smooth_d(b.qs([(0.16, y + 0.06), (0.19, y + 0.03)]), False), "none", LIP, 3)
+    elif item == "BigLaugh01":
+        d = smooth_d(b.qs([(-0.24, y + 0.08), (0.24, y + 0.08), (0.16, y - 0.12), (0, y - 0.17), (-0.16, y - 0.12)]))
+        s = P(d, MOUTH_IN, LIP, 4)
+        t = q(0, y - 0.1)
+        s += E(t[0], t[1], 11, 5, TONGUE) + P(d, "none", LIP, 4)
+    elif item == "Kiss01":
+        for sx in (-1, 1):
+            s += P(smooth_d(b.qs([(0, y + 0.08), (sx * 0.07, y + 0.06), (sx * 0.02, y + 0.0), (sx * 0.08, y - 0.06),
+                                  (0, y - 0.08)]), False), "none", LIP, 4.5)
+    elif item == "Wavy01":
+        s = P(smooth_d(b.qs([(-0.2, y), (-0.1, y + 0.05), (0, y - 0.02), (0.1, y + 0.05), (0.2, y)]), False), "none", LIP, 4.5)
+    elif item == "Fang01":
+        s = P(smooth_d(b.qs([(-0.17, y + 0.05), (0, y - 0.06), (0.17, y + 0.05)]), False), "none", LIP, 5)
+        s += P(smooth_d(b.qs([(0.06, y - 0.04), (0.09, y - 0.11), (0.115, y - 0.025)])), "#ffffff", LIP, 2)
     elif item == "CatMouth01":
         s = P(smooth_d(b.qs([(-0.18, y + 0.05), (-0.09, y - 0.04), (0, y + 0.03)]), False), "none", LIP, 4.5)
         s += P(smooth_d(b.qs([(0, y + 0.03), (0.09, y - 0.04), (0.18, y + 0.05)]), False), "none", LIP, 4.5)
@@ -194,7 +238,7 @@ def mouths(item):
         t = q(0, y - 0.09)
         s += E(t[0], t[1], 8, 3.5, TONGUE)
         s += P(d, "none", LIP, 3.5)
-    else:  # Surprised01: a small round "o"
-        c = q(0, y - 0.02)
-        s = E(c[0], c[1], 7.5, 9.5, MOUTH_IN, LIP, 3.5) + E(c[0], c[1] + 4, 4, 3, TONGUE)
+    else:  # Surprised01: a round "o"
+        c = q(0, y - 0.03)
+        s = E(c[0], c[1], 10, 12.5, MOUTH_IN, LIP, 3.5) + E(c[0], c[1] + 5, 6, 4, TONGUE)
     wpart(f"06_Mouth/{item}", "MOUTH", f"DollArt/06_Mouth/{item}/MOUTH", b, s)

@@ -275,15 +275,17 @@ def tails(item, root_x, root_y, length, slot_up="Pigtail_01", slot_low="Pigtail_
         wpart(f"02_Hair/{item}", f"{slot_up}_{side}", f"DollArt/02_Hair/{item}/{slot_up}_{side}", b, s)
 
 
-def buns(item):
+def buns(item, bx=1.25, dy=-0.2, lock=True):
     for side, sx in (("L", -1), ("R", 1)):
-        x, y = sx * 1.25, TOP - 0.2
+        x, y = sx * bx, TOP + dy
         b = Box(x - 0.62, y - 0.62, x + 0.62, y + 0.62)
         c = b.q(x, y)
         s = E(c[0], c[1], 54, 52, HAIR_SD) + E(c[0] - 4, c[1] - 4, 48, 46, HAIR) + E(c[0], c[1], 54, 52, "none", HAIR_LINE, 4)
         s += P(smooth_d(b.qs([(x - 0.3, y + 0.1), (x - 0.1, y + 0.35), (x + 0.15, y + 0.38)]), False), "none", HAIR_HI, 7)
         s += P(smooth_d(b.qs([(x + 0.1, y - 0.4), (x + 0.35, y - 0.1)]), False), "none", HAIR_SD, 3)
         wpart(f"02_Hair/{item}", f"Pigtail_01_{side}", f"DollArt/02_Hair/{item}/Pigtail_01_{side}", b, s)
+        if not lock:
+            continue
         # a small lock falling from the bun
         b = Box(x - 0.35, y - 1.9, x + 0.35, y - 0.2)
         pts = [(x - 0.15, y - 0.3), (x + 0.15, y - 0.3), (x + sx * 0.22, y - 1.0), (x + sx * 0.05, y - 1.75),
@@ -306,8 +308,10 @@ def ponytail(item):
     wpart(f"02_Hair/{item}", "BackHair_02", f"DollArt/02_Hair/{item}/BackHair_02", b, s)
 
 
-def braid(item):
-    """A braid over the right shoulder, in front of the body."""
+def braid(item, side=1, slot="BackHairFront"):
+    """A braid over one shoulder (side 1 right, -1 left), in front of the body."""
+    if side < 0:
+        return _mirrored(item, slot, lambda it: braid(it, 1, slot))
     b = lift(Box(0.6, 5.0, 2.1, 8.6))
     s = ""
     segs = 10
@@ -326,7 +330,19 @@ def braid(item):
     tip = [(1.22, 5.4), (1.46, 5.4), (1.5, 5.15), (1.34, 5.02), (1.18, 5.15)]
     d = smooth_d(b.qs(tip))
     s += P(d, HAIR, HAIR_LINE, 3.5)
-    wpart(f"02_Hair/{item}", "BackHairFront", f"DollArt/02_Hair/{item}/BackHairFront", b, s)
+    wpart(f"02_Hair/{item}", slot, f"DollArt/02_Hair/{item}/{slot}", b, s)
+
+
+def _mirrored(item, slot, draw):
+    """Draws a piece for the right side, then mirrors its picture to the left."""
+    import core
+    draw(item)
+    skin = core.skins[f"02_Hair/{item}"][slot][slot]
+    res = skin["path"]
+    W, H, body = core.pictures[res]
+    core.pictures[res] = (W, H, f'<g transform="matrix(-1 0 0 1 {W} 0)">{body}</g>')
+    skin["x"] = -skin["x"]
+    skin["rotation"] = -skin["rotation"]
 
 
 def ringlets(item, slot="FrontHair_02B"):
@@ -406,6 +422,36 @@ STYLES = {
     "FluffyCurls01": lambda i: (crown(i, 2.2, fy(7.4), puffy=True), fluffy_back(i),
                                 bangs(i, "curls", 2.12, clumps=3, len=0.42)),
 }
+
+
+STYLES.update({
+    "HimeCut01": lambda i: (crown(i), long_back(i, 4.0, 2.1, 0.2), bangs(i, "straight", len=0.58, notches=()),
+                            side_locks(i, fy(7.0), x=1.72, width=0.42)),
+    "SideSweptBob01": lambda i: (crown(i), long_back(i, fy(7.15), 2.2, kind="bob"),
+                                 bangs(i, "side", dir=1, part=-0.95, len=0.7, drop=0.9)),
+    "CurtainWaves01": lambda i: (crown(i), long_back(i, 4.6, 2.15, 0.45, kind="wavy"), bangs(i, "curtain", len=0.62),
+                                 side_locks(i, 6.2, wave=0.5, width=0.34, curl=True)),
+    "WispyLong01": lambda i: (crown(i), long_back(i, 4.8, 2.1, 0.2),
+                              bangs(i, "wispy", len=0.55, tips=[(1.08, 0.3), (0.5, 0.22), (0.02, 0.32)]),
+                              side_locks(i, 5.9, width=0.3)),
+    "HighPony01": lambda i: (crown(i), ponytail(i), bangs(i, "curtain", len=0.35, drop=0.55),
+                             side_locks(i, fy(7.2), width=0.2, curl=True)),
+    "CurlyTails01": lambda i: (crown(i), bangs(i, "curls", clumps=5, len=0.55),
+                               tails(i, 1.7, fy(9.6), 3.8, width=0.72, curly=True)),
+    "LowBuns01": lambda i: (crown(i), buns(i, 1.72, -1.55, lock=False), bangs(i, "side", dir=-1, part=-0.7, len=0.45),
+                            side_locks(i, fy(7.4), width=0.22)),
+    "IdolTails01": lambda i: (crown(i), bangs(i, "straight", len=0.46, notches=(0, 1, 2, 3), drop=0.5),
+                              tails(i, 1.6, fy(10.25), 5.4, width=0.7), side_locks(i, fy(7.7), width=0.22)),
+    "TwinBraids01": lambda i: (crown(i), long_back(i, fy(7.2), 2.05, kind="bob"), bangs(i, "curtain", len=0.5, drop=0.7),
+                               braid(i, 1, "BackHairFront"), braid(i, -1, "BackHair_02B")),
+    "BowlCut01": lambda i: (crown(i, 2.0, fy(8.0)), bangs(i, "straight", len=0.78, notches=(2,), drop=0.35),
+                            pixie_tufts(i)),
+    "SoftLayers01": lambda i: (crown(i), long_back(i, 5.2, 2.15, 0.3, kind="wavy"),
+                               bangs(i, "side", dir=-1, part=-0.85, len=0.38, drop=1.0),
+                               side_locks(i, 6.4, width=0.32, wave=0.3)),
+    "RingletQueen01": lambda i: (crown(i), long_back(i, 3.9, 2.1, 0.3), bangs(i, "curtain", len=0.28, drop=1.05),
+                                 ringlets(i)),
+})
 
 
 def hair(item):
