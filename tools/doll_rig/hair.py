@@ -438,7 +438,7 @@ STYLES.update({
                              side_locks(i, fy(7.2), width=0.2, curl=True)),
     "CurlyTails01": lambda i: (crown(i), bangs(i, "curls", clumps=5, len=0.55),
                                tails(i, 1.7, fy(9.6), 3.8, width=0.72, curly=True)),
-    "LowBuns01": lambda i: (crown(i), buns(i, 1.72, -1.55, lock=False), bangs(i, "side", dir=-1, part=-0.7, len=0.45),
+    "LowBuns01": lambda i: (crown(i), buns(i, 1.9, -1.3, lock=False), bangs(i, "side", dir=-1, part=-0.7, len=0.45),
                             side_locks(i, fy(7.4), width=0.22)),
     "IdolTails01": lambda i: (crown(i), bangs(i, "straight", len=0.46, notches=(0, 1, 2, 3), drop=0.5),
                               tails(i, 1.6, fy(10.25), 5.4, width=0.7), side_locks(i, fy(7.7), width=0.22)),

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the doll: assets/doll/doll.json, its pictures under assets/art/DollArt/ and the item
-thumbnails under assets/art/Thumbnails/ (all baked to PNG by tools/bake_svg at build time).
+"""Writes the doll: assets/doll/doll.json, its pictures under assets/art/DollArt/, the ready-made
+outfits and the thumbnail list assets/art/Thumbnails/required.txt (the thumbnails themselves are
+drawn from the rig at build time by tools/rig_thumbs).
 Covers every item of the default catalog (assets/data/data_default.json).
 
     python3 tools/doll_rig/make_doll_rig.py                 # write everything
