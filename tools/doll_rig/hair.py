@@ -136,15 +136,17 @@ def fringe_edge(kind, c, w, p):
                                      (0.28, c + L + 0.62), (0.08, c + L + 0.78), (0.0, c + L + 0.72)]
         return _mirror(half)
     if kind == "wispy":
-        # thin pointed strands with the forehead showing between them
+        # see-through bangs: long thin strands side by side, parted by narrow slits that show the
+        # forehead, each strand's point bending a little outwards
         tips = p.get("tips", [(1.1, 0.42), (0.62, 0.3), (0.16, 0.38)])
-        half = _side(c, w, drop) + [(1.46, c + 0.25)]
+        slit = c + L + 0.5
+        half = _side(c, w, drop) + [(1.46, c + 0.3), (1.38, slit - 0.05)]
         for i, (x, y) in enumerate(tips):
-            # a round gap, then a strand that narrows to a point swept a little outwards
-            half += [(x + 0.24, c + L + 0.5), (x + 0.16, c + L + 0.42), (x + 0.1, c + y + 0.2), (x + 0.07, c + y),
-                     (x - 0.02, c + y + 0.16), (x - 0.1, c + y + 0.36)]
-        half.append((0.0, c + L + 0.5))
-        return _mirror(half)
+            hw = 0.2
+            bend = 0.05
+            half += [(x + hw, slit - 0.1), (x + hw - 0.02, c + y + 0.28), (x + bend + 0.03, c + y + 0.05),
+                     (x + bend, c + y), (x - hw + 0.06, c + y + 0.24), (x - hw + 0.02, slit - 0.1), (x - hw, slit)]
+        return _mirror([pt for pt in half if pt[0] > 0.01])
     # "curls": soft rounded clumps that turn under at the ends
     n = p.get("clumps", 4)
     half = _side(c, w, drop) + [(1.5, c + 0.3)]
@@ -407,8 +409,7 @@ STYLES = {
     "SideBraid01": lambda i: (crown(i), long_back(i, fy(6.8), 2.1, kind="bob"),
                               bangs(i, "side", dir=-1, part=-0.5, len=0.62, drop=0.6), braid(i),
                               side_locks(i, fy(7.6), width=0.24)),
-    "TwinBuns01": lambda i: (crown(i), buns(i), bangs(i, "wispy", len=0.5, drop=0.95),
-                             side_locks(i, fy(6.9), width=0.2, wave=0.4, curl=True)),
+    "TwinBuns01": lambda i: (crown(i), buns(i), bangs(i, "wispy", len=0.5, drop=0.95)),
     "WavyLong01": lambda i: (crown(i), long_back(i, 4.1, 2.15, 0.5, kind="wavy"), bangs(i, "curls", clumps=4, len=0.5),
                              side_locks(i, 5.9, wave=0.3, width=0.38, curl=True)),
     "ShortPixie01": lambda i: (crown(i, 1.98, fy(7.9)),
