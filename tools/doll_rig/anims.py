@@ -54,15 +54,16 @@ def sway(period, amp, phase=0.0, steps=4):
 
 def idle():
     d = 3.2
-    # a little contrapposto: the weight on the right leg, that hip up and the hips shifted over
-    # it, the shoulders tilting back the other way, the free leg a touch out
-    hip_tilt = [(t, round(2.4 + v, 3)) for t, v in sway(d, 0.5, 0.0)]
+    # a little contrapposto: the right hip up, the shoulders tilting back the other way, so the
+    # body stands in a soft S. The legs turn with the hip (trousers are one picture on the hip
+    # bone), and the hip moves over so the feet stay where they stand.
+    import math
+    tilt = [(t, round(1.6 + v, 3)) for t, v in sway(d, 0.4, 0.0)]
+    shift = [(t, round(-4.3 * math.sin(math.radians(a)), 4), -0.006) for t, a in tilt]
     bones = {
-        "hip": merge(rot(hip_tilt), move([(0, 0.05, -0.012), (d / 2, 0.06, -0.012), (d, 0.05, -0.012)])),
-        "leg_R": rot([(t, round(-3.2 - v, 3)) for t, v in sway(d, 0.5, 0.0)]),
-        "leg_L": rot([(t, round(-4.9 - v, 3)) for t, v in sway(d, 0.5, 0.0)]),
+        "hip": merge(rot(tilt), move(shift)),
         "torso": merge(scale([(0, 1, 1), (d / 2, 1.0, 1.018), (d, 1, 1)]),
-                       rot([(t, round(-3.0 + v, 3)) for t, v in sway(d, 0.8)])),
+                       rot([(t, round(-2.6 + v, 3)) for t, v in sway(d, 0.8)])),
         "neck": rot(sway(d, -0.6)),
         "head": merge(rot(sway(d, 1.6, 0.1, 8)), move([(0, 0, 0), (d / 2, 0, 0.025), (d, 0, 0)])),
         "arm_L": rot(sway(d, -1.8, 0.0)),

@@ -545,8 +545,15 @@ def draw_pants(skin, res, p):
         right = [(0.76, 4.6), (0.36 + lw * 1.0, max(hem, 2.6) + (0.2 if hem < 3 else 0)), (0.36 + lw, hem),
                  (inner, hem)]
         if hem < 3:
-            right.append((max(inner - 0.02, 0.07), 2.5))
-        right += [(0.06, crotch - 0.1), (0.03, crotch)]
+            # the inner seam runs just inside the leg's inner edge: the thighs touch, the legs part
+            # from the knee down as the doll's own legs do
+            right = right[:-1]
+            ys = [y for y in (0.55, 1.2, 1.85, 2.4, 2.8, 3.6) if y > hem + 0.15]
+            right.append((max(0.36 - leg_half(hem + 0.05)[1] - 0.02, 0.03), hem))
+            right += [(max(0.36 - leg_half(y)[1] - 0.015, 0.015), y) for y in ys]
+            right.append((0.03, crotch))
+        else:
+            right += [(0.06, crotch - 0.1), (0.03, crotch)]
         pts = [(-0.64, top), (0.64, top)] + right + [(-x, y) for x, y in reversed(right)]
     body = shape(b, pts, col, -0.4, 5.0, 0.95, t=0.3, hi=hi_stroke(b, [(-0.55, 4.9), (-0.6, 4.2)], col, 6))
     body += shape(b, [(-0.65, top + 0.02), (0.65, top + 0.02), (0.67, top - 0.13), (-0.67, top - 0.13)], darker(col, 0.88), -0.3,
