@@ -969,18 +969,25 @@ def draw_back(skin, res, name):
         for sx in (-1, 1):
             pts = [(sx * 0.3, 6.4), (sx * 1.3, 7.9), (sx * 2.5, 8.2), (sx * 2.95, 7.4), (sx * 2.7, 6.0),
                    (sx * 2.1, 4.6), (sx * 1.4, 5.2), (sx * 0.3, 5.6)]
-            body += shape(b, pts, "#ffffff", sx * 1.2, 7.3, 0.92, line="#b8b4d0", shadow="#e4e2f2")
+            body += shape(b, pts, "#ffffff", sx * 1.2, 7.3, 0.92, line="#8f86b8", shadow="#dcd6f0")
             for k in range(4):
                 y = 6.9 - 0.45 * k
                 body += P(sm(b, [(sx * (0.6 + 0.1 * k), y), (sx * (1.9 - 0.05 * k), y - 0.35), (sx * (2.5 - 0.15 * k), y - 0.85)],
-                             False), "none", "#c8c4e0", 3)
+                             False), "none", "#b4aed4", 3)
     else:  # Cape01, StarCape01
         col = "#c83a5a" if name == "Cape01" else "#34386e"
         b = Box(-1.5, 1.9, 1.5, 7.2)
         pts = [(-0.5, 7.0), (0.5, 7.0), (1.1, 5.0), (1.4, 2.1), (0.5, 2.3), (0, 2.1), (-0.5, 2.3), (-1.4, 2.1), (-1.1, 5.0)]
         body = shape(b, pts, col, -0.5, 6.5, 0.94, t=0.4, hi=hi_stroke(b, [(-0.9, 5.4), (-1.15, 3.0)], col, 7))
+        for x in (-0.75, -0.3, 0.3, 0.75):  # folds falling from the shoulders
+            body += P(sm(b, [(x * 0.55, 6.6), (x * 0.9, 4.6), (x * 1.15, 2.45)], False), "none", shadow_of(col), 4)
         if name == "StarCape01":
             body += motifs(b, pts, "stars", "#fff3a0", step=0.5, size=0.08)
+        # the collar with its clasp, where the cape ties at the neck
+        collar_pts = [(-0.62, 7.05), (0.62, 7.05), (0.55, 6.72), (0, 6.62), (-0.55, 6.72)]
+        body += shape(b, collar_pts, lighter(col, 0.25), -0.2, 7.0, 0.9, t=0.3)
+        q = b.q(0, 6.8)
+        body += C(q[0], q[1], 9, "#f3d36a", "#b08a20", 2.5)
         body += P(smooth_d(b.qs([(1.4, 2.15), (0.5, 2.35), (0, 2.15), (-0.5, 2.35), (-1.4, 2.15)]), False), "none", "#f3d36a", 7)
     wpart(skin, "BACK", f"{res}/BACK", b, body)
 

@@ -218,10 +218,11 @@ def mouths(item):
         s = P(d, MOUTH_IN, LIP, 4)
         t = q(0, y - 0.1)
         s += E(t[0], t[1], 11, 5, TONGUE) + P(d, "none", LIP, 4)
-    elif item == "Kiss01":
-        for sx in (-1, 1):
-            s += P(smooth_d(b.qs([(0, y + 0.08), (sx * 0.07, y + 0.06), (sx * 0.02, y + 0.0), (sx * 0.08, y - 0.06),
-                                  (0, y - 0.08)]), False), "none", LIP, 4.5)
+    elif item == "Kiss01":  # a small puckered ring, and a little heart blown from it
+        c = q(-0.03, y - 0.02)
+        s = E(c[0], c[1], 8, 7, "#ee7088", LIP, 3.5) + E(c[0], c[1], 3, 2.5, LIP)
+        h = q(0.17, y + 0.1)
+        s += P(heart_d(h[0], h[1], 5.5), "#ff6f9a", "#c0306a", 1.5)
     elif item == "Wavy01":
         s = P(smooth_d(b.qs([(-0.2, y), (-0.1, y + 0.05), (0, y - 0.02), (0.1, y + 0.05), (0.2, y)]), False), "none", LIP, 4.5)
     elif item == "Fang01":
