@@ -128,7 +128,7 @@ def fringe_edge(kind, c, w, p):
         sx, xp = p.get("dir", 1), p.get("part", -0.6)
         edge = _side(c, w, drop + 0.15) + [
             (1.42, c - 0.05), (1.32, c + 0.05), (1.0, c + 0.28), (0.6, c + L - 0.05), (0.25, c + L + 0.13),
-            (0.1, c + L + 0.05), (-0.15, c + L + 0.32), (xp + 0.15, c + 1.0), (xp, c + 1.28), (xp - 0.22, c + 0.95),
+            (0.1, c + L + 0.05), (-0.15, c + L + 0.3), (xp + 0.18, c + 0.88), (xp, c + 1.02), (xp - 0.2, c + 0.84),
             (-1.15, c + 0.62), (-1.38, c + 0.42)] + [(-x, y) for x, y in reversed(_side(c, w, drop * 0.8))]
         return [(x * sx, y) for x, y in edge] if sx > 0 else [(-x, y) for x, y in reversed(edge)]
     if kind == "curtain":
