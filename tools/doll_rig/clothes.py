@@ -540,8 +540,8 @@ def draw_pants(skin, res, p):
     else:
         lw = p["lw"]
         # each leg its own tube below the crotch, so the legs read apart down to the hem
-        inner = 0.36 - lw * (0.55 if hem < 3 else 0.75)
-        crotch = 4.02 if hem < 3 else 4.08
+        inner = 0.36 - lw * (0.55 if hem < 3 else 0.8)
+        crotch = 4.02 if hem < 3 else 3.98
         right = [(0.76, 4.6), (0.36 + lw * 1.0, max(hem, 2.6) + (0.2 if hem < 3 else 0)), (0.36 + lw, hem),
                  (inner, hem)]
         if hem < 3:
