@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -129,6 +130,29 @@ class ArtDoll : public ::testing::Test {
     CharacterController* doll = nullptr;
     int missing = -1;
 };
+
+// Every hair style frames the face its own way: no two styles draw the same fringe picture.
+TEST(ArtRig, EveryHairStyleHasAFringeOfItsOwn) {
+    std::ifstream in(Source("assets/doll/doll.json"));
+    const auto rig = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(rig.is_object());
+    std::map<std::string, std::string> fringeOf;  // picture text -> hair style
+    int styles = 0;
+    for (const auto& skin : rig["skins"]) {
+        const std::string name = skin.value("name", "");
+        if (name.rfind("02_Hair/", 0) != 0) continue;
+        ++styles;
+        const auto& att = skin["attachments"]["FrontHair_01"]["FrontHair_01"];
+        ASSERT_TRUE(att.is_object()) << name << " has no fringe";
+        std::ifstream svg(Source("assets/art/" + att.value("path", "") + ".svg"));
+        std::stringstream text;
+        text << svg.rdbuf();
+        ASSERT_FALSE(text.str().empty()) << name;
+        auto [it, fresh] = fringeOf.emplace(text.str(), name);
+        EXPECT_TRUE(fresh) << name << " draws the same fringe as " << it->second;
+    }
+    EXPECT_GT(styles, 1);
+}
 
 TEST_F(ArtDoll, EveryPictureIsBakedAndEveryReadyMadeOutfitDresses) {
     EXPECT_EQ(missing, 0);
