@@ -157,6 +157,7 @@ void LeaderboardItem::SetLockedUI() {
     SetHeartLook(false);
     SetActive(claimGO, false);
     SetActive(itemsCurtain.Get(), false);
+    SetActive(lockGO, true);
     if (SingleVFXController* v = coinVfx.Get()) v->Stop();
 }
 
@@ -174,6 +175,7 @@ void LeaderboardItem::SetCanClaimUI() {
     SetActive(tryBtn.Get(), false);
     SetHeartLook(true);
     SetActive(claimGO, false);
+    SetActive(lockGO, false);
     if (eng::Image* c = itemsCurtain.Get()) {
         c->SetSprite(Art("ItemsCurtain/" + id));
         c->Owner()->SetActive(true);
@@ -191,6 +193,7 @@ void LeaderboardItem::SetClaimedUI() {
     SetActive(tryBtn.Get(), true);
     SetHeartLook(true);
     SetActive(claimGO, true);
+    SetActive(lockGO, false);
     if (eng::Image* c = itemsCurtain.Get()) {
         c->SetSprite(Art("ItemsCurtain/" + id));
         c->Owner()->SetActive(true);
@@ -420,6 +423,11 @@ eng::SceneObject* BuildLeaderboardCell(eng::SceneObject& parent) {
     curtain->preserveAspect = true;
     curtain->Owner()->SetActive(false);
 
+    eng::Image* lock = Picture(s, "Lock", "Leaderboard/Lock", {150, 62}, {110, 130},
+                               eng::Color::FromBytes(190, 180, 210));
+    ui::Label(lock->Owner(), "Hint", "Collect hearts to meet her", {0, -104}, {440, 50}, 30,
+              eng::Color::FromBytes(120, 104, 150));
+
     eng::Image* light = Picture(s, "Light", "Leaderboard/CoinLight", {250, -130}, {300, 150},
                                 eng::Color::FromBytes(255, 240, 160, 120));
     light->Owner()->SetActive(false);
@@ -484,6 +492,7 @@ eng::SceneObject* BuildLeaderboardCell(eng::SceneObject& parent) {
     item->lockedHeart = Art("Leaderboard/HeartLocked");
     item->unlockedHeart = Art("Leaderboard/HeartUnlocked");
     item->claimGO = claimed->Owner();
+    item->lockGO = lock->Owner();
     item->lightGO = light->Owner();
     item->coinBtn = coinBtn;
     item->tryBtn = tryBtn;

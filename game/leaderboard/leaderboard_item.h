@@ -47,6 +47,7 @@ class LeaderboardItem : public eng::Component {
     const eng::Sprite* lockedHeart = nullptr;
     const eng::Sprite* unlockedHeart = nullptr;
     eng::Ref<eng::SceneObject> claimGO, lightGO;
+    eng::Ref<eng::SceneObject> lockGO;  // padlock and hint where the items show once reached
     eng::Ref<eng::Button> coinBtn, tryBtn;
     eng::Ref<eng::Image> itemsCurtain;
     eng::Ref<eng::Text> heartTxt, coinTxt;
