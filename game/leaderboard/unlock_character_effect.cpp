@@ -139,8 +139,7 @@ void UnlockCharacterEffect::ShowCharBottom() {
         b->Owner()->transform.anchoredPosition = {0, 0};
         b->Owner()->SetActive(true);
     }
-    // The backdrop moved for the upper-half shot leaves the top edge bare: a plain fill under it.
-    if (eng::SceneObject* fill = backdrop.Get()) fill->SetActive(true);
+
     if (charRect)
         Glide({Width() * 0.5f, 864}, {0, 864}, 1.8f, GlideSeconds(0)).SetEase(eng::Ease::InOutSine);
     HideWhiteBg();
@@ -301,9 +300,9 @@ void UnlockCharacterEffect::HideAllUI() {
     if (SingleVFXController* v = polygonVfx.Get()) v->Stop();
     if (SingleVFXController* v = bigStarVfx.Get()) v->Stop();
     for (eng::SceneObject* o :
-         {backdrop.Get(), ObjectOf(bg.Get()), ObjectOf(charName.Get()), charRect.Get(),
-          bannerRect.Get(), topBannerRect.Get(), starRect.Get(), newRect.Get(),
-          ObjectOf(blackBg.Get()), mirrorRect.Get(), ObjectOf(closeBtn.Get())})
+         {ObjectOf(bg.Get()), ObjectOf(charName.Get()), charRect.Get(), bannerRect.Get(),
+          topBannerRect.Get(), starRect.Get(), newRect.Get(), ObjectOf(blackBg.Get()),
+          mirrorRect.Get(), ObjectOf(closeBtn.Get())})
         Hide(o);
 }
 
@@ -414,11 +413,11 @@ UnlockCharacterEffect* BuildUnlockCharacterEffect(eng::SceneObject& parent) {
 
     eng::Image* black = Picture(root, "BlackBg", nullptr, {0, 0}, {0, 0}, eng::Color(0, 0, 0, 0));
     ui::Stretch(black->Owner());
-    eng::Image* fill =
-        Picture(root, "Backdrop", nullptr, {0, 0}, {0, 0}, eng::Color::FromBytes(250, 196, 232));
-    ui::Stretch(fill->Owner());
+    // The backdrop stands on the bottom edge: scaled up, it still reaches the top of the screen.
     eng::Image* bg = Picture(root, "Bg", "Leaderboard/RevealBg", {0, 0}, {3000, 1925},
                              eng::Color::FromBytes(255, 214, 232));
+    bg->Owner()->transform.anchorMin = bg->Owner()->transform.anchorMax = {0.5f, 0};
+    bg->Owner()->transform.pivot = {0.5f, 0};
 
     eng::SceneObject* vfxBack = ui::Child(root, "TransitionVfx", {0, 0}, {0, 0});
     eng::ParticleSystem* t1 = Particles(vfxBack, "Sparkles", 41);
@@ -479,7 +478,6 @@ UnlockCharacterEffect* BuildUnlockCharacterEffect(eng::SceneObject& parent) {
 
     auto* effect = root->AddComponent<UnlockCharacterEffect>();
     effect->bg = bg;
-    effect->backdrop = fill->Owner();
     effect->charName = name;
     effect->charRect = ch->Owner();
     effect->bannerRect = banner->Owner();

@@ -34,7 +34,6 @@ class UnlockCharacterEffect : public eng::Component {
     static constexpr int kVoiceCount = 11;     // "Voice1" .. "Voice11"
 
     eng::Ref<eng::Image> bg, charName;
-    eng::Ref<eng::SceneObject> backdrop;  // a plain fill behind `bg` while the shots run
     eng::Ref<eng::SceneObject> charRect;  // carries the character's image
     eng::Ref<eng::SceneObject> bannerRect, topBannerRect, starRect, newRect, mirrorRect;
     eng::Ref<eng::Image> whiteBg, blackBg;

@@ -128,7 +128,7 @@ TEST_F(LadderFlowTest, MidAndTopOfTheLadderShowTheirBarsAndClaimingFliesTheCoins
     on->coinBtn->Click();
     EXPECT_EQ(Db().GetMoney(), money + Db().lstLeaderboard[2].coin);  // stored before the flight
     EXPECT_TRUE(Db().GetUnlockedLeaderboard(Db().lstLeaderboard[2].id));
-    driver->Advance(0.95);
+    driver->Advance(1.35);
     Shot("coin_flight");
     driver->Advance(2.5);
     EXPECT_EQ(on->CurrentLook(), LeaderboardItem::Look::Claimed);
@@ -167,9 +167,11 @@ TEST_F(LadderFlowTest, TwoStepsInOneBattleRevealOnlyTheHigherOne) {
     EXPECT_FALSE(reveal->Owner()->ActiveSelf());
     driver->Advance(0.7);  // 2.6 s after the opening
     EXPECT_TRUE(reveal->Owner()->ActiveInHierarchy());
+    driver->Advance(0.5);  // the veil darkens the ladder
+    Shot("reveal_0_veil");
     EXPECT_EQ(ladder->leaderboardId, -1);
     EXPECT_FALSE(ladder->isShowUnlockEffectCompleted);
-    driver->Advance(0.7);  // 1.5 s after the bar filled: the can-claim look
+    driver->Advance(0.2);  // 1.5 s after the bar filled: the can-claim look
     EXPECT_EQ(Cell(2)->CurrentLook(), LeaderboardItem::Look::CanClaim);
     driver->Advance(0.8 + 1.6);  // veil, flash, then half of the lower-half glide
     Shot("reveal_1_lower");
