@@ -13,6 +13,8 @@
 #include "game/leaderboard/leaderboard_progress.h"
 #include "game/leaderboard/move_in_an_arc_effect.h"
 #include "game/leaderboard/move_in_an_arc_item.h"
+#include "game/leaderboard/ranking_player_item.h"
+#include "game/leaderboard/ranking_popup_controller.h"
 #include "game/leaderboard/unlock_character_effect.h"
 #include "game/screens/shell_fixture.h"
 
@@ -85,6 +87,48 @@ TEST_F(LadderTest, AStepsCoinsCanBeClaimedOnlyOnce) {
     cell->RefreshCellView();
     EXPECT_EQ(cell->CurrentLook(), LeaderboardItem::Look::Claimed);
     EXPECT_EQ(db->GetMoney(), 550);
+}
+
+TEST_F(LadderTest, CellsNearerTheReachedStepSlideInFirst) {
+    db->SetUserHeart(300);
+    LeaderboardProgress* l = Open(false);
+    ASSERT_NE(l, nullptr);
+    eng::SceneObject* reached = Cell(l, 1)->content.Get();
+    eng::SceneObject* far = Cell(l, 0)->content.Get();
+    EXPECT_LT(reached->transform.anchoredPosition.x, LeaderboardItem::kSlideFrom);  // no delay
+    EXPECT_FLOAT_EQ(far->transform.anchoredPosition.x, LeaderboardItem::kSlideFrom);
+    Seconds(0.2);  // its delay is 0.15 s
+    EXPECT_LT(far->transform.anchoredPosition.x, LeaderboardItem::kSlideFrom);
+    Seconds(1.0);
+    EXPECT_FLOAT_EQ(reached->transform.anchoredPosition.x, 0);
+    EXPECT_FLOAT_EQ(far->transform.anchoredPosition.x, 0);
+    EXPECT_FALSE(l->isEffect);  // the ripple ends after ten frames
+}
+
+TEST_F(LadderTest, RankingPopupShowsThePlayerAmongNeighboursAndTheWaitingReward) {
+    RegisterRankingPopup(engine);
+    db->SetUserRank(220000);
+    db->SetUserHeart(100);  // step 1 reached, its coins not claimed
+    shell.ui->SpawnLeaderBoardPopup();
+    Frames(2);
+    auto* popup = shell.ui->SlotAs<RankingPopupController>(UIKind::LeaderboardPopup);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->progressNoti->ActiveSelf());
+    ASSERT_EQ(popup->otherPlayers.size(), 5u);
+    const char* ranks[] = {"#219998", "#219999", "#220000", "#220001", "#220002"};
+    for (size_t i = 0; i < 5; ++i) {
+        RankingPlayerItem* row = popup->otherPlayers[i].Get();
+        EXPECT_EQ(row->indexTxt->GetText(), ranks[i]);
+        EXPECT_EQ(row->heartGO->ActiveSelf(), i == 2) << i;
+        EXPECT_EQ(row->flagGO->ActiveSelf(), i != 2) << i;
+    }
+    EXPECT_EQ(popup->otherPlayers[2]->heartTxt->GetText(), "100");
+    EXPECT_EQ(popup->otherPlayers[2]->nameTxt->GetText(), db->GetDisplayName());
+
+    db->SetUnlockedLeaderboard(1);
+    shell.ui->SpawnLeaderBoardPopup();  // every show draws again
+    Frames(2);
+    EXPECT_FALSE(popup->progressNoti->ActiveSelf());
 }
 
 TEST_F(LadderTest, OpeningWithNewCostumesButNothingReachedLeavesTheRevealOut) {
