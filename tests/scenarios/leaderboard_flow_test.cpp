@@ -113,6 +113,7 @@ TEST_F(LadderFlowTest, MidAndTopOfTheLadderShowTheirBarsAndClaimingFliesTheCoins
     EXPECT_EQ(Cell(1)->CurrentLook(), LeaderboardItem::Look::Claimed);
     EXPECT_FALSE(Cell(1)->coinBtn->Owner()->ActiveSelf());
     EXPECT_TRUE(Cell(1)->tryBtn->Owner()->ActiveSelf());
+    Shot("ladder_mid");
     // Trying a costume on needs the dress-up screen; until it is in the game, a notice.
     eng::Text* notice = Stage::Instance()->notiTxt.Get();
     notice->Owner()->SetActive(false);
@@ -122,7 +123,6 @@ TEST_F(LadderFlowTest, MidAndTopOfTheLadderShowTheirBarsAndClaimingFliesTheCoins
     EXPECT_EQ(notice->GetText(), "Coming soon");
     EXPECT_FALSE(Curtain()->IsLoading());
     EXPECT_TRUE(UI()->IsShowing(UIKind::LeaderboardScreen));
-    Shot("ladder_mid");
 
     const int money = Db().GetMoney();
     on->coinBtn->Click();
