@@ -15,13 +15,17 @@
 // it and forwards the few stage calls that screens make through the manager by name.
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/render/renderer.h"
 #include "game/core/singleton.h"
 #include "game/screens/ui_kind.h"
+#include "game/stage/background_config.h"
 #include "game/stage/stage.h"
 
 namespace pellavine {
@@ -33,6 +37,12 @@ class TransitionUI;
 struct BuyItemRequest {
     int cost = 0;
     std::function<void()> completedAct;
+};
+
+// A picture made from a file's bytes, with the texture it draws from (owned here).
+struct LoadedPicture {
+    std::unique_ptr<eng::Texture> texture;
+    eng::Sprite sprite;
 };
 
 class UIManager : public QSingleton<UIManager> {
@@ -164,6 +174,49 @@ class UIManager : public QSingleton<UIManager> {
     std::vector<ItemData*> GetItemUse(const std::string& categoryName) const {
         return stage ? stage->GetItemUse(categoryName) : std::vector<ItemData*>{};
     }
+
+    // --- backgrounds (ui_manager_backgrounds.cpp) ---
+    AllBackgroundConfigData bgConfigData;  // the live remote configuration
+    bool isLoadBgConfigCompleted = false;
+    // Reads the text of "bg_remote_config" (after each fetch): a text under 20 characters is
+    // skipped; entries of this version are appended; a broken text empties the configuration.
+    void BackgroundRemoteConfigHandle(const std::string& json);
+    // Waits for the configuration, then loads backgrounds 1 to 10 into the stage's cache.
+    eng::Routine WaitBackgroundRemoteConfig();
+    void PreloadBackground();  // starts the wait on this manager
+    void LoadBackgroundStreamingAssetsCorou(int id, Action act);
+    void SetChoosedBG(int id) { WithStage(&Stage::SetChoosedBG, id); }
+    const eng::Sprite* GetBG() const { return stage ? stage->GetBG() : nullptr; }
+
+    // --- archives and the gallery (ui_manager_archives.cpp) ---
+    using SaveResult = std::function<void(bool)>;
+    static constexpr int kJpgQuality = 75;
+    static constexpr float kNoticeSeconds = 0.75f;
+    static constexpr const char* kGalleryAlbum = "Pellavine";
+    static constexpr const char* kDefaultArchivePicture = "Archives/DefaultArchive";
+    // Saved in place of a portrait that failed (read from kDefaultArchivePicture at first need).
+    eng::Pixels defaultArchiveTex;
+    // Hooks the higher folders wire: the dress-up screen's favourite-items event, and what runs
+    // after a gallery copy was saved (its number), e.g. the shareable look beside it.
+    Action trackFavouriteItems;
+    std::function<void(int)> onGalleryCopySaved;
+
+    std::string GetScreenshotPath(int id);  // creates the folder when missing
+    std::string GetThumbnailPath(int id);
+    bool SaveTexturesToJpg(const eng::Pixels& textureToSave, int id);
+    void SaveToArchives(SaveResult act, int bgId);
+    void SavedToArchives(eng::Pixels tex, SaveResult act, int bgId);
+    eng::Routine SaveToArchivesCorouVer2(int id, eng::Pixels tex, SaveResult act);
+    // A copy of the picture at that size, drawn through a render target when there is one.
+    eng::Pixels Resize(const eng::Pixels& texture2D, int targetX, int targetY);
+    bool CheckFileExist(const std::string& folder, const std::string& fileName);
+    void DeleteFile(const std::string& folder, const std::string& fileName);
+    void DeleteArchiveFile(int id);
+    // The file's bytes decoded into a picture (pivot at the centre); null when it cannot.
+    std::unique_ptr<LoadedPicture> LoadSpriteByPath(const std::string& path);
+    void SaveToGallery(SaveResult act);
+    // The live archive ids, newest first (the count down to 1, deleted ids skipped).
+    std::vector<int> LiveArchiveIds() const;
 
   private:
     template <class F, class... A>

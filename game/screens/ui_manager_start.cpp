@@ -56,8 +56,9 @@ void UIManager::Start() {
             s->PreloadAvatar();
             s->PlayCharacterLight();
         }
-        // The remote background configuration is awaited by the background selection.
     });
+    // The numbered backgrounds load once the remote configuration has been read.
+    StartDelayAction(3, [this] { PreloadBackground(); });
 }
 
 void UIManager::EndFirstLoading(bool waitMinTime) {

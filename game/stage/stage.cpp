@@ -215,6 +215,7 @@ void Stage::SetHighestParent(eng::SceneObject* element) {
 // Backgrounds and lights
 
 void Stage::SetBG(const eng::Sprite* sprite) {
+    ++bgChoice_;  // a background load still on its way no longer lands
     eng::Image* bg = gameBG.Get();
     if (!bg) return;
     if (!sprite) {
@@ -246,6 +247,62 @@ void Stage::SetFurnitureBg() {
     if (eng::SceneObject* light = characterLight.Get())
         light->transform.anchoredPosition = {kLightOutOfViewX, 0};
     SetBG(furnitureSp);
+}
+
+std::string Stage::BackgroundPath(int id, bool replace) {
+    return std::string(replace ? "ReplaceBg/" : "Background/") + std::to_string(id) + ".jpg";
+}
+
+void Stage::LoadBackgroundStreamingAssetsCorou(int id, bool replace, Action act) {
+    eng::AssetStore* assets = Assets();
+    if (!assets) return;
+    eng::Ref<eng::Component> owner = this;
+    const std::string path = BackgroundPath(id, replace);
+    assets->LoadAsync(eng::AssetKind::Sprite, path, [this, owner, id, act](eng::AssetRequest& req) {
+        if (!owner.Get()) return;
+        if (!req.Succeeded() || !req.sprite) {
+            eng::log::Warn("Stage: background " + req.path + " did not load: " + req.error);
+            return;
+        }
+        dicBackground[id] = req.sprite;
+        Guarded("Stage: a completion", act);
+    });
+}
+
+void Stage::SetChoosedBG(int id) {
+    if (id <= 0) {
+        SetHomeBG();
+        ShowCharacterDark();
+        return;
+    }
+    HideCharacterDark();
+    if (eng::SceneObject* light = characterLight.Get())
+        light->transform.anchoredPosition = {kLightOutOfViewX, 0};
+    if (auto it = dicBackground.find(id); it != dicBackground.end() && it->second) {
+        SetBG(it->second);
+        return;
+    }
+    eng::AssetStore* assets = Assets();
+    if (!assets) return;
+    const int choice = ++bgChoice_;
+    eng::Ref<eng::Component> owner = this;
+    // On demand the built-in picture is used; only the preload looks for a replacement.
+    assets->LoadAsync(eng::AssetKind::Sprite, BackgroundPath(id, false),
+                      [this, owner, id, choice](eng::AssetRequest& req) {
+                          if (!owner.Get()) return;
+                          if (!req.Succeeded() || !req.sprite) {
+                              eng::log::Warn("Stage: background " + req.path +
+                                             " did not load; the current one stays");
+                              return;
+                          }
+                          dicBackground.try_emplace(id, req.sprite);
+                          if (choice == bgChoice_) SetBG(req.sprite);
+                      });
+}
+
+const eng::Sprite* Stage::GetBG() const {
+    const eng::Image* bg = gameBG.Get();
+    return bg ? bg->GetSprite() : nullptr;
 }
 
 void Stage::ShowCharacterDark() {

@@ -42,6 +42,7 @@ class Text;
 namespace pellavine {
 
 class CharacterController;
+class CharacterSnapshot;
 class DoubleVFXController;
 class ItemData;
 class SingleVFXController;
@@ -67,6 +68,7 @@ class Stage : public QSingleton<Stage> {
 
     // --- stage fields ---
     eng::Ref<CharacterController> player;  // the player's doll
+    eng::Ref<CharacterSnapshot> playerSnapshot;  // the doll's pictures (portrait, full, alone)
     eng::Ref<eng::Image> gameBG;           // full-screen background behind the doll
     const eng::Sprite* homeBgSp = nullptr;
     const eng::Sprite* leaderboardBg = nullptr;
@@ -128,6 +130,20 @@ class Stage : public QSingleton<Stage> {
     void ShowSnow();
     void HideSnow();
 
+    // --- numbered backgrounds (theme ids 1 to 10; 0 and below: the home backdrop) ---
+    std::map<int, const eng::Sprite*> dicBackground;  // loaded pictures by id (cache-owned)
+    // "Background/<id>.jpg", or "ReplaceBg/<id>.jpg" for a replaced one, in the data folder.
+    static std::string BackgroundPath(int id, bool replace);
+    // Loads one background into the cache on a later frame, then `act`; a failed load leaves
+    // the cache as it was.
+    void LoadBackgroundStreamingAssetsCorou(int id, bool replace, Action act);
+    // Puts that background behind the doll: 0 or below is the home backdrop with the dark
+    // overlay; others hide the overlay, move the light away and show the cached picture or load
+    // the built-in one. Only the latest choice lands when loads finish out of order.
+    void SetChoosedBG(int id);
+    // The picture behind the doll now, or null.
+    const eng::Sprite* GetBG() const;
+
     // --- feedback ---
     void ShowNotification(const std::string& value, float duration);
     void HideNotification();
@@ -166,6 +182,10 @@ class Stage : public QSingleton<Stage> {
     std::mt19937& StageRandom() { return stageRandom_; }
 
   private:
+    // The doll's picture cameras and the background canvas they shoot through.
+    static constexpr float kPortraitCentreY = 7.4f;     // doll units above its feet
+    static constexpr float kPortraitHalfHeight = 3.6f;  // world units
+    void BuildSnapshotRig(eng::SceneObject& mainRoot, eng::SceneObject& dollObj);
     eng::SceneObject* PlayerObject() const;
     // Layer, ShowPlayer, stop the running move and scale.
     eng::SceneObject* BeginPlacement(const char* layer, bool isHome);
@@ -176,6 +196,7 @@ class Stage : public QSingleton<Stage> {
     void StopNotification();
 
     eng::TweenHandle playerMove_, playerScale_;
+    int bgChoice_ = 0;  // bumped by every SetChoosedBG
     std::mt19937 stageRandom_{std::random_device{}()};
 };
 

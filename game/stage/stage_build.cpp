@@ -26,6 +26,7 @@
 #include "game/effects/double_vfx_controller.h"
 #include "game/effects/particle_looks.h"
 #include "game/effects/single_vfx_controller.h"
+#include "game/stage/character_snapshot.h"
 #include "game/stage/stage.h"
 #include "game/stage/stage_doll_effects.h"
 #include "game/stage/stage_light_rig.h"
@@ -105,6 +106,36 @@ eng::ParticleSystem* AddParticles(SceneObject* parent, const char* name, uint32_
 }
 
 }  // namespace
+
+void Stage::BuildSnapshotRig(SceneObject& mainRoot, SceneObject& dollObj) {
+    auto* snapshot = dollObj.AddComponent<CharacterSnapshot>();
+    // The portrait follows the doll: head and shoulders, whatever the screen.
+    SceneObject* avaObj = dollObj.CreateChild("ScreenShootAva");
+    avaObj->transform.sizeDelta = {0, 0};
+    avaObj->SetLocalPosition({0, kPortraitCentreY});
+    auto* ava = avaObj->AddComponent<eng::Camera>();
+    ava->cullingLayers = {"Character"};
+    ava->orthographicSize = kPortraitHalfHeight;
+    ava->backgroundColor = eng::Color::FromBytes(250, 226, 236);
+    avaObj->SetActive(false);
+    // The full picture frames the stage as the stage camera does.
+    SceneObject* fullObj = mainRoot.CreateChild("ScreenShootFull");
+    auto* full = fullObj->AddComponent<eng::Camera>();
+    full->cullingLayers = {"Character"};
+    full->backgroundColor = eng::Color::FromBytes(24, 20, 34);
+    fullObj->SetActive(false);
+    // The background behind the doll in pictures: drawn only by the camera it renders through.
+    SceneObject* canvasObj = Root(mainRoot, "ShootBgCanvas", eng::CanvasMode::Camera, 0);
+    auto* canvas = canvasObj->GetComponent<eng::Canvas>();
+    canvas->worldCamera = full;
+    SceneObject* bgObj = ui::Child(canvasObj, "BgImg", {0, 0}, uiSize);
+    snapshot->_bgImg = AddImage(bgObj, homeBgSp, eng::Color::White());
+    bgObj->AddComponent<StageCoverFit>();
+    snapshot->_cameraScreenShootAva = ava;
+    snapshot->_cameraScreenShootFull = full;
+    snapshot->_bgCanvas = canvas;
+    playerSnapshot = snapshot;
+}
 
 void Stage::BuildStage(SceneObject& mainRoot) {
     namespace order = eng::draw_order;
@@ -193,6 +224,7 @@ void Stage::BuildStage(SceneObject& mainRoot) {
     SetLayerDeep(*dollObj, "Character");
     doll->_characterEffect = effects;
     player = doll;
+    BuildSnapshotRig(mainRoot, *dollObj);
 
     // --- above everything ---
     SceneObject* top = Root(mainRoot, "HighestCanvas", CanvasMode::Overlay, order::kTopMost + 10);
