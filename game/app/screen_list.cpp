@@ -1,5 +1,7 @@
 #include "game/app/screen_list.h"
 
+#include "game/collections/archives_screen.h"
+#include "game/collections/bg_selection_screen.h"
 #include "game/home/home_screen.h"
 #include "game/leaderboard/leaderboard_progress.h"
 #include "game/leaderboard/ranking_popup_controller.h"
@@ -10,6 +12,8 @@ void RegisterScreens(eng::Engine& engine) {
     RegisterHomeScreen(engine);
     RegisterLeaderboardProgress(engine);
     RegisterRankingPopup(engine);
+    RegisterArchivesScreen(engine);
+    RegisterBGSelectionScreen(engine);
 }
 
 }  // namespace pellavine
