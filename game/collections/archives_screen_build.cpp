@@ -119,8 +119,7 @@ eng::SceneObject* BuildArchivesScreen(eng::SceneObject& parent) {
     view->transform.sizeDelta = {0, -40};  // the top inset
     view->transform.anchoredPosition = {0, -20};
     if (auto* back = view->GetComponent<eng::Image>()) back->color = eng::Color::Clear();
-    eng::SceneObject* content = sv->content.Get();
-    auto* list = content ? content->AddComponent<eng::RecyclingList>() : nullptr;
+    auto* list = view->AddComponent<eng::RecyclingList>();
     auto* source = root->AddComponent<ArchivesEnhancedScroller>();
     source->scroller = list;
     source->doubleArchivesTemplate = [](eng::SceneObject& c) { return BuildArchivesRow(c); };

@@ -248,9 +248,8 @@ TEST_F(HomeTest, EntriesWithoutTheirScreenStayHomeAndSaySoWithANotice) {
     eng::Text* notice = Stage::Instance()->notiTxt.Get();
     ASSERT_NE(notice, nullptr);
     driver->Advance(1.0);
-    for (eng::Button* b :
-         {home->avatarBtn.Get(), home->battleBtn.Get(), home->characterBtn.Get(),
-          home->furnitureBtn.Get(), home->dailyBtn.Get(), home->changeAvatarBtn.Get()}) {
+    for (eng::Button* b : {home->avatarBtn.Get(), home->battleBtn.Get(), home->furnitureBtn.Get(),
+                           home->dailyBtn.Get(), home->changeAvatarBtn.Get()}) {
         ASSERT_NE(b, nullptr);
         notice->Owner()->SetActive(false);
         b->Click();
@@ -263,6 +262,15 @@ TEST_F(HomeTest, EntriesWithoutTheirScreenStayHomeAndSaySoWithANotice) {
     }
     EXPECT_EQ(Db().GetTutId(), 0);
     EXPECT_FALSE(Db().GetShowedDailyBosnus(Date::TodayUtc()));  // no popup was shown
+}
+
+TEST_F(HomeTest, TheClosetButtonOpensTheArchive) {
+    ASSERT_TRUE(ReachHome());
+    driver->Advance(1.0);
+    Home()->characterBtn->Click();
+    EXPECT_GT(StepUntil([&] { return UI()->IsShowing(UIKind::ArchivesScreen); }, 200), 0);
+    EXPECT_GT(StepUntil([&] { return !Curtain()->IsLoading(); }, 200), 0);
+    EXPECT_FALSE(UI()->IsAlive(UIKind::HomeScreen));
 }
 
 }  // namespace
