@@ -131,6 +131,7 @@ void Stage::BuildSnapshotRig(SceneObject& mainRoot, SceneObject& dollObj) {
     SceneObject* bgObj = ui::Child(canvasObj, "BgImg", {0, 0}, uiSize);
     snapshot->_bgImg = AddImage(bgObj, homeBgSp, eng::Color::White());
     bgObj->AddComponent<StageCoverFit>();
+    SetLayerDeep(*canvasObj, "Character");  // the picture cameras see this layer only
     snapshot->_cameraScreenShootAva = ava;
     snapshot->_cameraScreenShootFull = full;
     snapshot->_bgCanvas = canvas;

@@ -158,6 +158,27 @@ TEST_F(CollectionsTest, ListShowsNewestFirstTwoARowSkippingDeleted) {
     auto* first = list->ViewAt(0)->GetComponent<ArchivesDoubleItem>();
     EXPECT_TRUE(first->leftItem->Showing());
     EXPECT_FALSE(first->rightItem->Showing());
+}
+
+TEST_F(CollectionsTest, ThreeSavedLooksListNewestFirstWithTheirPortraits) {
+    ASSERT_TRUE(ReachHome());
+    for (int bg : {3, 7, 9}) {
+        UI()->RandomAllItem();
+        UI()->SetChoosedBG(bg);
+        driver->Step(3);
+        bool answered = false;
+        UI()->SaveToArchives([&](bool) { answered = true; }, bg);
+        StepUntil([&] { return answered; }, 20);
+    }
+    ASSERT_EQ(UI()->LiveArchiveIds(), (std::vector<int>{3, 2, 1}));
+    auto* screen = Open<ArchivesScreen>(UIKind::ArchivesScreen);
+    ASSERT_NE(screen, nullptr);
+    eng::RecyclingList* list = screen->archivesScroll->scroller.Get();
+    ASSERT_NE(list->ViewAt(1), nullptr);
+    auto* second = list->ViewAt(1)->GetComponent<ArchivesDoubleItem>();
+    EXPECT_EQ(second->leftItem->myId, 1);
+    EXPECT_TRUE(second->leftItem->content->HasSprite());
+    EXPECT_FALSE(second->rightItem->Showing());
     SaveShot(*app, "archives.png");
 }
 
@@ -240,6 +261,9 @@ TEST_F(CollectionsTest, GalleryCopyWithoutPermissionSaysSoAndStillCounts) {
     eng::Pixels pic;
     ASSERT_TRUE(eng::image::LoadFile(copy, pic));
     EXPECT_EQ(pic.width, static_cast<int>(UI()->UI_Width));
+    // The chosen background is behind the doll, not the camera's plain clear colour.
+    const uint8_t* corner = &pic.rgba[0];
+    EXPECT_FALSE(corner[0] == 24 && corner[1] == 20 && corner[2] == 34);
     if (const char* shots = std::getenv("PELLAVINE_SHOTS_DIR")) {
         fs::create_directories(shots);
         fs::copy_file(copy, std::string(shots) + "/gallery_PellavineSS2.jpg",
@@ -298,13 +322,15 @@ TEST_F(CollectionsTest, AReplacementForFourIsLoadedAndListedInsteadOfTheBuiltIn)
 }
 
 TEST_F(CollectionsTest, ChoosingBackgrounds) {
-    ASSERT_TRUE(ReachHome());
+    ASSERT_TRUE(ReachHome([](DataBaseManager& db) { db.SetUnlockedBackground(3); }));
+    Home()->Owner()->SetActive(false);  // as the dress-up screen leaves it
     auto* screen = Open<BGSelectionScreen>(UIKind::BGSelectionScreen);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->items.size(), 11u);
     Stage* stage = Stage::Instance();
-    // Entries 0 and 1 are free; the others are locked until an ad is watched.
-    for (int id = 0; id <= 10; ++id) EXPECT_EQ(screen->Item(id)->IsLocked(), id >= 2) << id;
+    // Entries 0 and 1 are free; the others are locked until an ad is watched (3 was).
+    for (int id = 0; id <= 10; ++id)
+        EXPECT_EQ(screen->Item(id)->IsLocked(), id >= 2 && id != 3) << id;
     EXPECT_EQ(screen->currentItem.Get(), screen->Item(0));
 
     screen->Item(1)->myBtn->Click();
@@ -329,6 +355,11 @@ TEST_F(CollectionsTest, ChoosingBackgrounds) {
     EXPECT_TRUE(screen->Item(5)->IsLocked());
     EXPECT_EQ(UI()->selectedThemeId, 1);
     EXPECT_TRUE(UI()->noAdsNotice->ActiveSelf());
+    UI()->HideNoAds();
+    screen->Item(3)->myBtn->Click();
+    driver->Advance(1.0);
+    EXPECT_EQ(UI()->selectedThemeId, 3);
+    EXPECT_EQ(stage->GetBG()->texture, stage->dicBackground.at(3)->texture);
     SaveShot(*app, "bg_selection.png");
 
     // Background 0 is the home backdrop under the dark overlay.
