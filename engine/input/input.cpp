@@ -68,6 +68,13 @@ void Input::InjectFocus(bool hasFocus) {
 void Input::HandleSdlEvent(const SDL_Event& e) {
     auto map = [this](float nx, float ny) { return toLogical ? toLogical(nx, ny) : Vec2{nx, ny}; };
     switch (e.type) {
+        case SDL_DROPFILE: {
+            if (!e.drop.file) break;
+            const std::string path = e.drop.file;
+            SDL_free(e.drop.file);
+            onFileDropped.Raise(path);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {

@@ -58,6 +58,8 @@ class Input : public Service {
     bool Dragging() const { return dragging_; }
 
     Event<> onBack;
+    // A file dropped on the window (its path), raised as the event arrives.
+    Event<std::string> onFileDropped;
 
     // Pixels the pointer must move from its press before a drag begins (logical pixels).
     float dragThreshold = 12;

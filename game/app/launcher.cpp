@@ -77,6 +77,7 @@ std::string LaunchOptions::Usage() {
            "PATH)\n"
            "  --out PATH            picture written by --doll\n"
            "  --contact-sheet PATH  every tab icon, thumbnail and a grid of dolls on one PNG\n"
+           "  --import-look FILE    add a shared look (a Pellavine look PNG) to the archive\n"
            "  --assets-dir DIR      read-only game data folder (also PELLAVINE_ASSETS_DIR)\n"
            "  --data-dir DIR        writable player data folder (also PELLAVINE_DATA_DIR)\n"
            "  --offline             the network reads as unreachable\n"
@@ -131,6 +132,10 @@ bool LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o, std::string& 
             const char* v = value("a path");
             if (!v) return false;
             o.out = v;
+        } else if (a == "--import-look") {
+            const char* v = value("a file");
+            if (!v) return false;
+            o.importLook = v;
         } else if (a == "--contact-sheet") {
             const char* v = value("a path");
             if (!v) return false;

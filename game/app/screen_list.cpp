@@ -2,6 +2,7 @@
 
 #include "game/collections/archives_screen.h"
 #include "game/collections/bg_selection_screen.h"
+#include "game/collections/look_file.h"
 #include "game/home/home_screen.h"
 #include "game/leaderboard/leaderboard_progress.h"
 #include "game/leaderboard/ranking_popup_controller.h"
@@ -14,6 +15,7 @@ void RegisterScreens(eng::Engine& engine) {
     RegisterRankingPopup(engine);
     RegisterArchivesScreen(engine);
     RegisterBGSelectionScreen(engine);
+    LookFile::Install(engine);
 }
 
 }  // namespace pellavine

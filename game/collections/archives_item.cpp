@@ -57,15 +57,15 @@ void ArchivesItem::OnClickOkButton() {
         if (!m || !d) return;
         m->SaveDataMain();
         d->SetChoosedOutfitId(id);
-        m->ShowTransition([] {
-            if (UIManager* u = UIManager::Instance()) u->SpawnHomeScreen();
-        },
-                          [self] {
-                              if (UIManager* u = UIManager::Instance()) u->ShuffleItemAtHome();
-                              if (ArchivesItem* s = self.Get(); s && s->Owner())
-                                  s->Owner()->SetActive(false);
-                          },
-                          kCoverSeconds);
+        m->ShowTransition(
+            [] {
+                if (UIManager* u = UIManager::Instance()) u->SpawnHomeScreen();
+            },
+            [self] {
+                if (UIManager* u = UIManager::Instance()) u->ShuffleItemAtHome();
+                if (ArchivesItem* s = self.Get(); s && s->Owner()) s->Owner()->SetActive(false);
+            },
+            kCoverSeconds);
     });
 }
 

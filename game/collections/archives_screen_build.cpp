@@ -74,9 +74,11 @@ ArchivesItem* BuildCell(eng::SceneObject* row, const char* name, float x) {
     item->content = content;
     item->myLayout = layout;
     // The three buttons sit under the picture, in the space between rows.
-    eng::Button* wear = ArtButton(o, "WearButton", "ButtonWear", {0.5f, 0}, {-118, -62}, {110, 110});
+    eng::Button* wear =
+        ArtButton(o, "WearButton", "ButtonWear", {0.5f, 0}, {-118, -62}, {110, 110});
     eng::Button* edit = ArtButton(o, "EditButton", "ButtonEdit", {0.5f, 0}, {0, -62}, {110, 110});
-    eng::Button* del = ArtButton(o, "DeleteButton", "ButtonDelete", {0.5f, 0}, {118, -62}, {110, 110});
+    eng::Button* del =
+        ArtButton(o, "DeleteButton", "ButtonDelete", {0.5f, 0}, {118, -62}, {110, 110});
     item->okBtn = wear;
     item->editBtn = edit;
     item->deleteBtn = del;
@@ -147,8 +149,8 @@ eng::SceneObject* BuildConfirmPopup(eng::SceneObject& parent) {
     eng::SceneObject* icon = ui::Child(f.content, "Icon", {0, 110}, {190, 190});
     Picture(icon, "ConfirmIcon", eng::Color::FromBytes(244, 150, 178))->raycastTarget = false;
     ui::Label(f.content, "Question", "Delete this look?", {0, -40}, {760, 90}, 56, kPlum);
-    eng::Button* yes = ArtButton(f.content, "YesButton", "ButtonYes", {0.5f, 0}, {-180, 130},
-                                 {300, 130});
+    eng::Button* yes =
+        ArtButton(f.content, "YesButton", "ButtonYes", {0.5f, 0}, {-180, 130}, {300, 130});
     ui::Label(yes->Owner(), "Label", "Yes", {0, 4}, {260, 90}, 56, eng::Color::White());
     eng::Button* no =
         ArtButton(f.content, "NoButton", "ButtonNo", {0.5f, 0}, {180, 130}, {300, 130});

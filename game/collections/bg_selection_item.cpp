@@ -28,8 +28,8 @@ void BGSelectionItem::UpdateContent() {
     eng::Engine* e = eng::Engine::Current();
     eng::Image* img = myImg.Get();
     if (!ui || !e || !img || !ui->bgConfigData.Replacement(id)) return;
-    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite(
-        "ReplaceBg/Thumbnail/" + std::to_string(id));
+    const eng::Sprite* s =
+        e->GetService<eng::AssetStore>().LoadSprite("ReplaceBg/Thumbnail/" + std::to_string(id));
     if (s) img->SetSprite(s);
 }
 

@@ -68,9 +68,9 @@ BGSelectionItem* BuildItem(eng::SceneObject* content, int id, BGSelectionScreen*
     eng::Image* border = Picture(o, "Border", "Collections/ItemFrame", {0.5f, 0.5f}, {0, 0},
                                  {kItemWidth, kItemHeight}, eng::Color::White());
     border->raycastTarget = true;
-    eng::Image* thumb = Picture(o, "Thumbnail", "Collections/BGThumbnails/" + std::to_string(id),
-                                {0.5f, 0.5f}, {0, 0}, {kItemWidth - 28, kItemHeight - 28},
-                                eng::Color::FromBytes(230, 214, 236));
+    eng::Image* thumb =
+        Picture(o, "Thumbnail", "Collections/BGThumbnails/" + std::to_string(id), {0.5f, 0.5f},
+                {0, 0}, {kItemWidth - 28, kItemHeight - 28}, eng::Color::FromBytes(230, 214, 236));
     eng::Image* sel = Picture(o, "Selected", "Collections/ItemSelected", {1, 1}, {-26, -26},
                               {64, 64}, eng::Color::FromBytes(120, 214, 160));
     eng::Image* ads = Picture(o, "Ads", "Home/AdBadge", {1, 0}, {-40, 34}, {70, 52},
@@ -105,8 +105,8 @@ PoseTab* BuildPoseTab(eng::SceneObject* parent) {
         slot->SetSprite(Art("Home/PoseSlot"));
         if (!slot->HasSprite()) slot->color = eng::Color::White();
         auto* btn = o->AddComponent<eng::Button>();
-        Picture(o, "Picture", "Home/Pose" + std::to_string(i + 1), {0.5f, 0.5f}, {0, 2},
-                {96, 96}, eng::Color::Clear());
+        Picture(o, "Picture", "Home/Pose" + std::to_string(i + 1), {0.5f, 0.5f}, {0, 2}, {96, 96},
+                eng::Color::Clear());
         eng::Image* sel = Picture(o, "Selected", "Home/PoseSelected", {0.5f, 0.5f}, {0, -2},
                                   {132, 132}, eng::Color::Clear());
         eng::Image* ads = Picture(o, "Ads", "Home/AdBadge", {0.5f, 0.5f}, {38, -40}, {58, 44},

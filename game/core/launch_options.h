@@ -25,6 +25,7 @@ struct LaunchOptions {
     bool offline = false;     // --offline: the network reads as unreachable
     // --contact-sheet PATH: the whole wardrobe on one PNG
     std::string contactSheet;
+    std::string importLook;  // --import-look FILE: add a shared look to the archive at start
 
     bool help = false;
 

@@ -144,8 +144,8 @@ eng::Pixels UIManager::Resize(const eng::Pixels& texture2D, int targetX, int tar
                 };
                 const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * tx;
                 const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * tx;
-                out.rgba[(static_cast<size_t>(y) * targetX + x) * 4 + c] =
-                    static_cast<uint8_t>(std::clamp(top + (bottom - top) * ty + 0.5f, 0.0f, 255.0f));
+                out.rgba[(static_cast<size_t>(y) * targetX + x) * 4 + c] = static_cast<uint8_t>(
+                    std::clamp(top + (bottom - top) * ty + 0.5f, 0.0f, 255.0f));
             }
         }
     }
@@ -184,10 +184,9 @@ void UIManager::SaveToArchives(SaveResult act, int bgId) {
         if (!m) return;
         if (m->defaultArchiveTex.Empty()) {
             eng::Engine* e = eng::Engine::Current();
-            const std::string file =
-                e ? e->GetService<eng::AssetStore>().Resolve(kDefaultArchivePicture,
-                                                             eng::AssetKind::Sprite)
-                  : std::string();
+            const std::string file = e ? e->GetService<eng::AssetStore>().Resolve(
+                                             kDefaultArchivePicture, eng::AssetKind::Sprite)
+                                       : std::string();
             if (file.empty() || !eng::image::LoadFile(file, m->defaultArchiveTex))
                 eng::log::Warn("UIManager: no default archive picture");
         }
@@ -217,7 +216,8 @@ void UIManager::SavedToArchives(eng::Pixels tex, SaveResult act, int bgId) {
     Guarded("UIManager: the finished-doll events", [n] {
         if (n > 20) return;
         QuenfoldSDK::SDKManager::PushAttributionEvent("completed_level_" + std::to_string(n));
-        if (n <= 11) QuenfoldSDK::SDKManager::AddTrackingEvent("finish_doll_" + std::to_string(n - 1));
+        if (n <= 11)
+            QuenfoldSDK::SDKManager::AddTrackingEvent("finish_doll_" + std::to_string(n - 1));
     });
     int id = editArchiveId;
     if (id <= 0) {
@@ -269,8 +269,9 @@ void UIManager::SaveToGallery(SaveResult act) {
         [self, act, unable](eng::Pixels picture) {
             UIManager* m = self.Get();
             DataBaseManager* db = DataBaseManager::Instance();
-            const std::vector<uint8_t> bytes =
-                picture.Empty() ? std::vector<uint8_t>{} : eng::image::EncodeJPG(picture, kJpgQuality);
+            const std::vector<uint8_t> bytes = picture.Empty()
+                                                   ? std::vector<uint8_t>{}
+                                                   : eng::image::EncodeJPG(picture, kJpgQuality);
             if (!m || !db || bytes.empty()) {
                 unable();
                 return;
@@ -288,7 +289,8 @@ void UIManager::SaveToGallery(SaveResult act) {
                 Answer(act, granted);
                 UIManager* mm = self.Get();
                 if (granted && mm && mm->onGalleryCopySaved) {
-                    Guarded("UIManager: after the gallery copy", [&] { mm->onGalleryCopySaved(n); });
+                    Guarded("UIManager: after the gallery copy",
+                            [&] { mm->onGalleryCopySaved(n); });
                 }
             });
         },

@@ -14,8 +14,8 @@
 namespace pellavine {
 
 struct ReplaceBackgroundData {
-    std::string name;         // the theme's name (shown upper-cased on the draw)
-    std::string description;  // the hint popup's text
+    std::string name;                    // the theme's name (shown upper-cased on the draw)
+    std::string description;             // the hint popup's text
     std::vector<std::string> itemNames;  // item keys of the favoured items
 };
 

@@ -96,8 +96,8 @@ void CharacterSnapshot::FullPicture(Success successCallBack, Callback failCallBa
         eng::Canvas* canvas = _bgCanvas.Get();
         // The doll alone: the canvas stays on the stage camera, which draws nothing while off.
         if (canvas && withBackground) canvas->worldCamera = clone;
-        clone->backgroundColor = withBackground ? _cameraScreenShootFull->backgroundColor
-                                                : eng::Color::Clear();
+        clone->backgroundColor =
+            withBackground ? _cameraScreenShootFull->backgroundColor : eng::Color::Clear();
         int w = 0, h = 0;
         PictureSize(w, h);
         std::unique_ptr<eng::Texture> target = MakeTarget(w, h);
@@ -105,7 +105,8 @@ void CharacterSnapshot::FullPicture(Success successCallBack, Callback failCallBa
         Callback restore = [self] {
             CharacterSnapshot* s = self.Get();
             if (!s) return;
-            if (eng::Canvas* c = s->_bgCanvas.Get()) c->worldCamera = s->_cameraScreenShootFull.Get();
+            if (eng::Canvas* c = s->_bgCanvas.Get())
+                c->worldCamera = s->_cameraScreenShootFull.Get();
         };
         if (!target) {
             restore();
@@ -173,8 +174,9 @@ eng::Routine CharacterSnapshot::ScreenShootProcessVer3(std::unique_ptr<eng::Text
     rTex.reset();
     SetCameraActive(cam, false);
     if (ok) {
-        Guarded("Snapshot: the success callback",
-                [&] { if (successCallBack) successCallBack(std::move(picture)); });
+        Guarded("Snapshot: the success callback", [&] {
+            if (successCallBack) successCallBack(std::move(picture));
+        });
     } else {
         Fail(fallCallBack);
     }

@@ -67,9 +67,9 @@ class Stage : public QSingleton<Stage> {
     ~Stage() override;
 
     // --- stage fields ---
-    eng::Ref<CharacterController> player;  // the player's doll
+    eng::Ref<CharacterController> player;        // the player's doll
     eng::Ref<CharacterSnapshot> playerSnapshot;  // the doll's pictures (portrait, full, alone)
-    eng::Ref<eng::Image> gameBG;           // full-screen background behind the doll
+    eng::Ref<eng::Image> gameBG;                 // full-screen background behind the doll
     const eng::Sprite* homeBgSp = nullptr;
     const eng::Sprite* leaderboardBg = nullptr;
     const eng::Sprite* pkCompletedSp = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/render/canvas.h"
 #include "engine/render/draw_system.h"
 #include "engine/render/image_codec.h"
@@ -23,6 +24,7 @@
 #include "game/collections/bg_selection_item.h"
 #include "game/collections/bg_selection_screen.h"
 #include "game/collections/confirm_popup.h"
+#include "game/collections/look_file.h"
 #include "game/stage/character_snapshot.h"
 #include "platform/gallery.h"
 #include "scenarios/home_fixture.h"
@@ -304,10 +306,10 @@ TEST_F(CollectionsTest, BackgroundConfigurationIsReadByVersionAndLength) {
 TEST_F(CollectionsTest, AReplacementForFourIsLoadedAndListedInsteadOfTheBuiltIn) {
     ASSERT_TRUE(ReachHome());
     log.Clear();
-    UI()->BackgroundRemoteConfigHandle(R"({"data":[{"version":")" +
-                                       std::string(ApplicationVersion()) +
-                                       R"(","id":4,"isReplace":true,"replaceData":{"name":"Tea",)"
-                                       R"("description":"Tea time","itemNames":["07_Dress_a"]}}]})");
+    UI()->BackgroundRemoteConfigHandle(
+        R"({"data":[{"version":")" + std::string(ApplicationVersion()) +
+        R"(","id":4,"isReplace":true,"replaceData":{"name":"Tea",)"
+        R"("description":"Tea time","itemNames":["07_Dress_a"]}}]})");
     UI()->PreloadBackground();
     driver->Step(5);
     // The replacement is asked for (this build ships none, so its load fails and is logged);
@@ -382,6 +384,94 @@ TEST_F(CollectionsTest, SavingFromTheSelectionBanksTheGiftPotAndOpensTheArchive)
     EXPECT_TRUE(UI()->IsShowing(UIKind::ArchivesScreen));
     EXPECT_EQ(Db().GetCountCompletedProcess(), 1);
     EXPECT_EQ(UI()->LiveArchiveIds(), std::vector<int>{1});
+}
+
+TEST_F(CollectionsTest, ASharedLookComesBackWithItsOutfitAndBackground) {
+    ASSERT_TRUE(ReachHome());
+    const fs::path pictures = fs::path(dir.Path()) / "Pictures";
+    plat::SetGalleryDir(pictures.string());
+    UI()->selectedThemeId = 4;
+    const std::string outfit = UI()->GetDataAllItem();
+    bool answered = false;
+    UI()->SaveToGallery([&](bool) { answered = true; });
+    StepUntil([&] { return answered; }, 20);
+    const fs::path look = pictures / "Pellavine" / "PellavineSS1_look.png";
+    StepUntil([&] { return fs::exists(look); }, 10);
+    ASSERT_TRUE(fs::exists(look));
+    eng::Pixels alone;
+    ASSERT_TRUE(eng::image::LoadFile(look.string(), alone));
+    EXPECT_EQ(alone.rgba[3], 0);  // the doll alone, on nothing
+
+    // Dropped on the window: a new entry with the same outfit and background.
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup(look.string().c_str());
+    app->GetEngine().GetService<eng::Input>().HandleSdlEvent(drop);
+    ASSERT_EQ(Db().GetAmountSavedArchives(), 1);
+    EXPECT_EQ(Db().GetArchivesFullItem(1), outfit);
+    EXPECT_EQ(Db().GetArchivesBackgroundId(1), 4);
+    const std::vector<uint8_t> thumb = ReadAll(UI()->GetThumbnailPath(1));
+    ASSERT_GE(thumb.size(), 2u);
+    EXPECT_EQ(thumb[0], 0xFF);
+    EXPECT_EQ(thumb[1], 0xD8);
+    EXPECT_EQ(Notice(), "Look Added");
+
+    // An item the catalog does not know falls back to its category's default, with a warning.
+    std::vector<std::string> slots;
+    for (size_t a = 0, b; a <= outfit.size(); a = b + 1) {
+        b = std::min(outfit.find(',', a), outfit.size());
+        slots.push_back(outfit.substr(a, b - a));
+    }
+    slots[6] = "07_Dress/NotOurs99";
+    std::string strange;
+    for (size_t i = 0; i < slots.size(); ++i) strange += (i ? "," : "") + slots[i];
+    const std::vector<uint8_t> png = LookFile::Encode(alone, {strange, 2});
+    const fs::path other = fs::path(dir.Path()) / "other.png";
+    {
+        std::ofstream(other, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
+    }
+    log.Clear();
+    EXPECT_EQ(LookFile::Import(other.string(), nullptr), 2);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "NotOurs99"), 1);
+    const std::string stored = Db().GetArchivesFullItem(2);
+    EXPECT_EQ(stored.find("NotOurs99"), std::string::npos);
+    EXPECT_EQ(Db().GetArchivesBackgroundId(2), 2);
+}
+
+TEST_F(CollectionsTest, FilesThatAreNotLooksAreRefusedAndChangeNothing) {
+    ASSERT_TRUE(ReachHome());
+    const fs::path folder(dir.Path());
+    eng::Pixels p;
+    p.width = p.height = 4;
+    p.rgba.assign(64, 255);
+    ASSERT_TRUE(eng::image::SavePNG(p, (folder / "plain.png").string()));
+    ASSERT_TRUE(eng::image::SaveJPG(p, (folder / "photo.png").string(), 75));
+    { std::ofstream(folder / "text.png") << "hello"; }
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {{"plain.png", "without a Pellavine look"},
+                 {"photo.png", "not a PNG"},
+                 {"text.png", "not a PNG"},
+                 {"missing.png", "no such file"}};
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(LookFile::Import((folder / c.file).string(), &why), -1) << c.file;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.file << ": " << why;
+    }
+    EXPECT_EQ(Db().GetAmountSavedArchives(), 0);
+    // A look with a picture larger than we accept is refused before it is decoded.
+    eng::Pixels wide;
+    wide.width = 4097;
+    wide.height = 1;
+    wide.rgba.assign(4097 * 4, 0);
+    Look look;
+    std::string why;
+    EXPECT_FALSE(
+        LookFile::ReadLook(LookFile::Encode(wide, {UI()->GetDataAllItem(), 1}), look, &why));
+    EXPECT_FALSE(why.empty());
 }
 
 }  // namespace
