@@ -415,6 +415,13 @@ TEST_F(CollectionsTest, ASharedLookComesBackWithItsOutfitAndBackground) {
     EXPECT_EQ(thumb[0], 0xFF);
     EXPECT_EQ(thumb[1], 0xD8);
     EXPECT_EQ(Notice(), "Look Added");
+    if (const char* shots = std::getenv("PELLAVINE_SHOTS_DIR")) {
+        fs::create_directories(shots);
+        fs::copy_file(look, std::string(shots) + "/look_PellavineSS1_look.png",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(UI()->GetThumbnailPath(1), std::string(shots) + "/look_imported_thumb.jpg",
+                      fs::copy_options::overwrite_existing);
+    }
 
     // An item the catalog does not know falls back to its category's default, with a warning.
     std::vector<std::string> slots;
