@@ -149,7 +149,25 @@ eng::Routine CharacterSnapshot::ScreenShootProcessVer3(std::unique_ptr<eng::Text
     if (opaque) SetBgToShoot();
     SetCameraActive(camera.Get(), true);
     camera->targetTexture = rTex.get();
+    // A routine that dies while it waits (the doll disabled, the scene going) still lets go of
+    // the target before it is freed, rests the camera and says the picture failed.
+    struct Unfinished {
+        eng::Ref<eng::Camera> cam;
+        const Callback& fail;
+        const Callback& end;
+        bool done = false;
+        ~Unfinished() {
+            if (done) return;
+            if (eng::Camera* c = cam.Get()) {
+                c->targetTexture = nullptr;
+                SetCameraActive(c, false);
+            }
+            Fail(fail);
+            Guarded("Snapshot: the end callback", end);
+        }
+    } unfinished{camera, fallCallBack, endCallBack};
     co_await eng::WaitForEndOfFrame{};
+    unfinished.done = true;
 
     eng::Pixels picture;
     bool ok = false;

@@ -130,6 +130,18 @@ TEST_F(CollectionsTest, FullPicturesReuseOneCloneAndGiveTheCanvasBack) {
     for (const auto& ch : app->GetEngine().Root().Children())
         clones += ch->Name() == "ScreenShootFullClone";
     EXPECT_EQ(clones, 1);
+
+    // The doll switched off while a picture waits: the failure callback, the camera at rest.
+    bool failed = false, succeeded = false;
+    snap->ScreenShoot([&](eng::Pixels) { succeeded = true; }, [&] { failed = true; });
+    eng::Camera* ava = snap->_cameraScreenShootAva.Get();
+    EXPECT_NE(ava->targetTexture, nullptr);
+    snap->Owner()->SetActive(false);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(ava->targetTexture, nullptr);
+    snap->Owner()->SetActive(true);
+    driver->Step(2);
+    EXPECT_FALSE(succeeded);
 }
 
 TEST_F(CollectionsTest, ListShowsNewestFirstTwoARowSkippingDeleted) {

@@ -7,6 +7,7 @@
 
 #include "engine/ui/button.h"
 #include "game/data/date.h"
+#include "game/doll/character_controller.h"
 #include "game/effects/ui_guide_controller.h"
 #include "game/services/service_event_log.h"
 #include "game/sound/sound_manager.h"
@@ -271,6 +272,17 @@ TEST_F(HomeTest, TheClosetButtonOpensTheArchive) {
     EXPECT_GT(StepUntil([&] { return UI()->IsShowing(UIKind::ArchivesScreen); }, 200), 0);
     EXPECT_GT(StepUntil([&] { return !Curtain()->IsLoading(); }, 200), 0);
     EXPECT_FALSE(UI()->IsAlive(UIKind::HomeScreen));
+    // And back home again, the doll with it.
+    auto* archives = UI()->SlotAs<eng::Component>(UIKind::ArchivesScreen);
+    ASSERT_NE(archives, nullptr);
+    eng::Button* back = archives->Owner()->FindDeep("BackButton")->GetComponent<eng::Button>();
+    back->Click();
+    EXPECT_GT(
+        StepUntil([&] { return UI()->IsShowing(UIKind::HomeScreen) && !Curtain()->IsLoading(); },
+                  300),
+        0);
+    EXPECT_FALSE(UI()->IsAlive(UIKind::ArchivesScreen));
+    EXPECT_LT(Stage::Instance()->player->Owner()->LocalPosition().x, Stage::kParkedTestX);
 }
 
 }  // namespace
