@@ -1,6 +1,7 @@
 // The archive of looks, the background selection and the doll's pictures, on the real game.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +195,58 @@ TEST_F(CollectionsTest, ThreeSavedLooksListNewestFirstWithTheirPortraits) {
     EXPECT_TRUE(second->leftItem->content->HasSprite());
     EXPECT_FALSE(second->rightItem->Showing());
     SaveShot(*app, "archives.png");
+
+    // Wear entry 2: it becomes the home outfit and the worn entry.
+    const std::string two = Db().GetArchivesFullItem(2);
+    ASSERT_NE(list->ViewAt(0), nullptr);
+    ArchivesItem* cell = list->ViewAt(0)->GetComponent<ArchivesDoubleItem>()->rightItem.Get();
+    ASSERT_EQ(cell->myId, 2);
+    cell->okBtn->Click();
+    EXPECT_GT(StepUntil([&] { return UI()->IsShowing(UIKind::HomeScreen); }, 200), 0);
+    EXPECT_EQ(Db().GetChoosedOutfitId(), 2);
+    EXPECT_EQ(Db().GetItemCharacter(), two);
+    EXPECT_EQ(UI()->GetDataAllItem(), two);
+}
+
+// Stands in for the dress-up screen, which this test does not need.
+class StandInGameScreen : public eng::Component {};
+
+TEST_F(CollectionsTest, EditingOpensTheDressUpForThatEntryWithItsOutfit) {
+    ASSERT_TRUE(ReachHome());
+    UIKindRegistry::Register<StandInGameScreen, std::any>(
+        app->GetEngine(), UIKind::GameScreen,
+        [](eng::SceneObject& parent) {
+            eng::SceneObject* o = parent.CreateChild("StandIn");
+            o->AddComponent<StandInGameScreen>();
+            o->SetActive(false);
+            return o;
+        },
+        [](StandInGameScreen& s, const std::any&) { s.Owner()->SetActive(true); });
+    UI()->RandomAllItem();
+    driver->Step(2);
+    bool answered = false;
+    UI()->SaveToArchives([&](bool) { answered = true; }, 5);
+    StepUntil([&] { return answered; }, 20);
+    const std::string saved = Db().GetArchivesFullItem(1);
+    UI()->RandomAllItem();  // the doll wears something else now
+    driver->Step(2);
+    ASSERT_NE(UI()->GetDataAllItem(), saved);
+    auto* screen = Open<ArchivesScreen>(UIKind::ArchivesScreen);
+    ArchivesItem* cell = screen->archivesScroll->scroller->ViewAt(0)
+                             ->GetComponent<ArchivesDoubleItem>()
+                             ->leftItem.Get();
+    UI()->dropHeartValue = 12;
+    cell->editBtn->Click();
+    EXPECT_GT(StepUntil([&] { return UI()->IsShowing(UIKind::GameScreen); }, 30), 0);
+    EXPECT_EQ(UI()->editArchiveId, 1);
+    EXPECT_EQ(UI()->themeId, -1);
+    EXPECT_EQ(UI()->dropHeartValue, 0);
+    EXPECT_EQ(UI()->GetDataAllItem(), saved);
+    EXPECT_FALSE(UI()->IsAlive(UIKind::ArchivesScreen));
+    // The selection preselects the entry's background.
+    auto* bg = Open<BGSelectionScreen>(UIKind::BGSelectionScreen);
+    EXPECT_EQ(UI()->selectedThemeId, 5);
+    EXPECT_EQ(bg->currentItem.Get(), bg->Item(5));
 }
 
 TEST_F(CollectionsTest, DeletingTheWornEntryClearsTheMainOutfit) {
