@@ -149,12 +149,14 @@ TEST(PreferenceStore, EveryReturnedWriteSurvivesSigkill) {
             }
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50 + rng() % 400));
+        // Some writes first, however busy the machine is, then a kill at a random moment.
+        int32_t last = 0, v = 0;
+        while (last < 20 && read(fds[0], &v, sizeof v) == sizeof v) last = v;
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 400));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped by itself, status " << status;
-        int32_t last = 0, v = 0;
         while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
         close(fds[0]);
         ASSERT_GT(last, 10) << "the child reported too few writes to test anything";
