@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/frame_pacing.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/draw_system.h"
@@ -116,13 +117,11 @@ bool Application::RunFrame(double seconds) {
     if (usesManual_) manual_.Advance(std::max(0.0, seconds));
     engine_->Tick();
     if (!usesManual_ && !engine_->vsync && engine_->targetFrameRate > 0) {
-        // Frame cap: sleep until the next frame's slot (catch up at most one frame late).
-        const double period = 1.0 / engine_->targetFrameRate;
-        const double now = engine_->GetClock().Now();
-        if (nextFrameAt_ <= 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;
-        nextFrameAt_ += period;
-        const double wait = nextFrameAt_ - now;
-        if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        // Frame cap: sleep what is left of the period; a late frame does not sleep.
+        const FramePace pace =
+            PaceFrame(nextFrameAt_, engine_->GetClock().Now(), 1.0 / engine_->targetFrameRate);
+        nextFrameAt_ = pace.nextDeadline;
+        if (pace.sleep > 0.0005) SDL_Delay(static_cast<Uint32>(pace.sleep * 1000));
     }
     return !engine_->QuitRequested();
 }
