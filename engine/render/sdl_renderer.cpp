@@ -191,8 +191,8 @@ void SdlRenderer::SetRenderTarget(Texture* target) {
     SDL_SetRenderTarget(renderer_, t ? t->handle : nullptr);
     target_ = t;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
     UpdateMapping();
+    ApplyClip();
 }
 
 void SdlRenderer::Clear(Color color) {
@@ -223,11 +223,10 @@ void SdlRenderer::PushClip(const Rect& r) {
                static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0};
     d.w = std::max(0, static_cast<int>(std::ceil(std::max(a.x, b.x))) - d.x);
     d.h = std::max(0, static_cast<int>(std::ceil(std::max(a.y, b.y))) - d.y);
-    if (!clips_.empty()) {
-        SDL_Rect out{0, 0, 0, 0};
-        if (!SDL_IntersectRect(&clips_.back(), &d, &out)) out = {0, 0, 0, 0};
-        d = out;
-    }
+    const SDL_Rect outer = clips_.empty() ? BaseClip() : clips_.back();
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&outer, &d, &out)) out = {0, 0, 0, 0};
+    d = out;
     clips_.push_back(d);
     ApplyClip();
 }
@@ -237,12 +236,16 @@ void SdlRenderer::PopClip() {
     ApplyClip();
 }
 
+SDL_Rect SdlRenderer::BaseClip() const {
+    if (target_) return {0, 0, target_->width, target_->height};
+    return Viewport();
+}
+
 void SdlRenderer::ApplyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    } else {
-        SDL_RenderSetClipRect(renderer_, &clips_.back());
-    }
+    // On the screen even an unclipped quad stays inside the logical viewport: the stage's
+    // background and snow are larger than the logical UI and would fill the letterbox bars.
+    const SDL_Rect r = clips_.empty() ? BaseClip() : clips_.back();
+    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void SdlRenderer::DrawQuad(const Quad& q) {
@@ -318,20 +321,9 @@ void SdlRenderer::DrawQuad(const Quad& q) {
         SDL_SetTextureAlphaMod(tex->handle, 255);
         SDL_SetTextureBlendMode(tex->handle, SDL_BLENDMODE_BLEND);  // edges of a turned quad blend
     }
-    float bx0 = 0, by0 = 0, bx1, by1;
-    if (!clips_.empty()) {
-        const SDL_Rect& c = clips_.back();
-        bx0 = static_cast<float>(c.x);
-        by0 = static_cast<float>(c.y);
-        bx1 = static_cast<float>(c.x + c.w);
-        by1 = static_cast<float>(c.y + c.h);
-    } else if (target_) {
-        bx1 = static_cast<float>(target_->width);
-        by1 = static_cast<float>(target_->height);
-    } else {
-        bx1 = static_cast<float>(DeviceWidth());
-        by1 = static_cast<float>(DeviceHeight());
-    }
+    const SDL_Rect c = clips_.empty() ? BaseClip() : clips_.back();
+    const float bx0 = static_cast<float>(c.x), by0 = static_cast<float>(c.y);
+    const float bx1 = static_cast<float>(c.x + c.w), by1 = static_cast<float>(c.y + c.h);
     // Largest safe side: 4 * side^2 * largest texel coordinate under 2^31, with a margin.
     const float maxTexel = tex ? static_cast<float>(std::max({tex->width, tex->height, 1})) : 1;
     const float side = std::max(16.0f, 0.7f * std::sqrt(2147483648.0f / (4.0f * maxTexel)));

@@ -63,6 +63,7 @@ class SdlRenderer final : public Renderer {
     SdlRenderer() = default;
     void UpdateMapping();
     void ApplyClip();
+    SDL_Rect BaseClip() const;  // the whole target, or the logical viewport on the screen
     SDL_FPoint ToDevice(Vec2 logical) const {
         return {origin_.x + logical.x * scale_, origin_.y - logical.y * scale_};
     }

@@ -68,6 +68,47 @@ TEST(SdlRenderer, LetterboxesTheLogicalUiAndMapsDevicePointsBack) {
     EXPECT_NEAR(top.y, 960, 0.5f);  // y up
 }
 
+// The whole device, bars included (ReadPixels gives only the logical area).
+Pixels WholeDevice(eng::SdlRenderer& r) {
+    Pixels p;
+    p.width = r.DeviceWidth();
+    p.height = r.DeviceHeight();
+    p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
+    SDL_RenderReadPixels(r.Handle(), nullptr, SDL_PIXELFORMAT_ABGR8888, p.rgba.data(), p.width * 4);
+    return p;
+}
+
+TEST(SdlRenderer, NothingDrawsIntoTheLetterboxBars) {
+    // A window made wider than the logical UI: bars left and right. The stage background and
+    // the snow are larger than the logical UI, plain, pictured and turned.
+    auto r = eng::SdlRenderer::CreateOffscreen(400, 400);
+    ASSERT_NE(r, nullptr);
+    r->SetLogicalSize({1080, 1920});
+    r->letterboxColor = Color::Black();
+    r->Clear(Color(0, 0, 1));
+    const eng::Rect huge{-2000, -2000, 4000, 4000};
+    r->DrawQuad(Plain(huge, Color(1, 0, 0)));
+    auto tex = r->CreateTexture(Solid(8, 8, {0, 255, 0, 255}));
+    ASSERT_NE(tex, nullptr);
+    eng::Quad pic = Plain(huge, Color::White());
+    pic.texture = tex.get();
+    pic.source = {0, 0, 8, 8};
+    r->DrawQuad(pic);
+    pic.transform = eng::Mat2D::Rotate(20);
+    r->DrawQuad(pic);
+    r->PushClip(huge);  // a mask larger than the screen does not open the bars either
+    r->DrawQuad(Plain(huge, Color(1, 1, 1, 0.5f)));
+    r->PopClip();
+
+    const Pixels all = WholeDevice(*r);
+    const SDL_Rect vp = r->Viewport();
+    for (int y : {0, 200, 399}) {
+        for (int x : {0, vp.x - 1, vp.x + vp.w, 399}) ExpectColor(all, x, y, {0, 0, 0, 255}, 0);
+        EXPECT_GT(At(all, vp.x, y).r, 100) << "inside, left edge, row " << y;
+        EXPECT_GT(At(all, vp.x + vp.w - 1, y).r, 100) << "inside, right edge, row " << y;
+    }
+}
+
 TEST(SdlRenderer, DrawsTintedRotatedAndHalfTransparentQuadsInsideTheClip) {
     auto r = eng::SdlRenderer::CreateOffscreen(108, 192);  // a tenth of the logical size
     ASSERT_NE(r, nullptr);
