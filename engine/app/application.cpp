@@ -7,6 +7,7 @@
 
 #include "engine/app/frame_pacing.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/render/draw_system.h"
 #include "engine/render/image_codec.h"
@@ -19,6 +20,15 @@ Application::Application(AppConfig config) : config_(std::move(config)) {
     config_.screenHeight = std::max(1, config_.screenHeight);
     usesManual_ = config_.headless || config_.manualClock;
     engine_ = std::make_unique<Engine>(usesManual_ ? static_cast<Clock*>(&manual_) : nullptr);
+    // Around the Input phase's queue (order 0, where focus changes are handled): a return from
+    // the background is told before the focus comes back, a leave after the focus has gone.
+    resumeHook_ = engine_->AddPhaseHook(
+        Phase::Input, [this] { DeliverPauses(true); }, -1);
+    pauseHook_ = engine_->AddPhaseHook(
+        Phase::Input, [this] { DeliverPauses(false); }, 1);
+    launchHook_ = engine_->AddPhaseHook(Phase::EndOfFrame, [this] {
+        if (!background_) MarkRunning(/*tell=*/true);  // else told when the app comes back
+    });
 }
 
 Application::~Application() {
@@ -74,6 +84,8 @@ bool Application::Init() {
     if (!r) return false;
     renderer_ = r.get();
     engine_->vsync = config_.vsync;
+    // Focus changes are not pauses (see the header); this application delivers pauses itself.
+    GetInput().pauseOnFocusLoss = false;
     DrawSystem& draw = Draw();
     draw.SetRenderer(std::move(r));
     draw.SetLogicalSize(config_.logicalSize);
@@ -94,6 +106,7 @@ void Application::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) engine_->RequestQuit();
+        OnLifecycleEvent(e);
         input.HandleSdlEvent(e);
     }
     if (renderer_) {
@@ -105,6 +118,82 @@ void Application::PumpEvents() {
             onScreenResized.Raise(w, h);
         }
     }
+}
+
+void Application::OnLifecycleEvent(const SDL_Event& e) {
+    bool toBackground = background_;
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+        toBackground = true;
+    } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+        toBackground = minimised_;
+    } else if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimised_ = true;
+                toBackground = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                // Restored, or shown again from the task bar; a restore of a maximised window
+                // that was never minimised changes nothing.
+                if (!minimised_) return;
+                minimised_ = false;
+                toBackground = false;
+                break;
+            default:
+                return;
+        }
+    } else {
+        return;
+    }
+    if (toBackground == background_) return;
+    background_ = toBackground;
+    pendingPauses_.push_back(toBackground);
+}
+
+void Application::DeliverPauses(bool onlyResumes) {
+    size_t n = 0;
+    while (n < pendingPauses_.size() && !(onlyResumes && pendingPauses_[n])) {
+        const bool paused = pendingPauses_[n++];
+        engine_->SendApplicationPause(paused);
+        // Those that went live in the background have now had their resume.
+        if (!paused) MarkRunning(/*tell=*/false);
+    }
+    pendingPauses_.erase(pendingPauses_.begin(), pendingPauses_.begin() + n);
+}
+
+void Application::MarkRunning(bool tell) {
+    // A list that only grows would keep every component ever made: now and then it is made
+    // afresh from the live ones.
+    const bool prune = toldRunning_.size() > 2 * engine_->LiveComponentCount() + 256;
+    if (prune) keptTold_.clear();
+    walk_.clear();
+    walk_.push_back(&engine_->Root());
+    while (!walk_.empty()) {
+        SceneObject* o = walk_.back();
+        walk_.pop_back();
+        if (!o->ActiveSelf() || o->IsDestroyRequested()) continue;
+        for (size_t i = 0; i < o->Components().size(); ++i) {
+            Component* c = o->Components()[i].get();
+            if (!c->IsActiveAndEnabled() || c->IsDestroyRequested()) continue;
+            const ObjectId id = c->Id();
+            const uint64_t key = (static_cast<uint64_t>(id.generation) << 32) | id.index;
+            const bool told = toldRunning_.find(key) != toldRunning_.end();
+            if (prune) keptTold_.insert(key);
+            if (told) continue;
+            toldRunning_.insert(key);
+            if (!tell) continue;
+            try {
+                c->OnApplicationPause(false);
+            } catch (const std::exception& ex) {
+                log::Error(std::string("OnApplicationPause failed: ") + ex.what());
+            }
+        }
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+            walk_.push_back(it->get());
+    }
+    if (prune) toldRunning_.swap(keptTold_);
 }
 
 bool Application::RunFrame() {

@@ -8,6 +8,14 @@
 //   headless  SDL's dummy video driver, a software renderer on an offscreen surface of the
 //             device size; manual clock at a fixed 1/60 s a frame, no cap (deterministic)
 //
+// Focus and pause are two things. A focus change (another window comes to the front) reaches
+// components only as OnApplicationFocus. Pause is the app going to the background: SDL's
+// SDL_APP_WILLENTERBACKGROUND / SDL_APP_DIDENTERFOREGROUND on a phone, minimising and restoring
+// the window on a desktop; components get OnApplicationFocus(false) then
+// OnApplicationPause(true), and OnApplicationPause(false) then OnApplicationFocus(true). Every
+// component is also told OnApplicationPause(false) once, at the end of its first frame while the
+// app is in the foreground: the resume after launch that a game can count on seeing.
+//
 // Usage:
 //   eng::AppConfig cfg;  cfg.headless = true;  cfg.screenWidth = 1080;  cfg.screenHeight = 2400;
 //   eng::Application app(cfg);
@@ -15,8 +23,11 @@
 //   BuildScene(app.GetEngine());
 //   app.Run(60);                      // or: while (app.RunFrame()) {}
 //   app.SaveScreenshot("out.png");
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
@@ -24,6 +35,7 @@
 #include "engine/core/time.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 
@@ -71,9 +83,14 @@ class Application {
     bool SaveScreenshot(const std::string& path);
 
     Event<int, int> onScreenResized;  // device pixels
+    bool InBackground() const { return background_; }
 
   private:
     void PumpEvents();
+    void OnLifecycleEvent(const SDL_Event& e);
+    void DeliverPauses(bool onlyResumes);
+    // Marks live components as told they run; `tell`: tells those not told yet.
+    void MarkRunning(bool tell);
     AppConfig config_;
     ManualClock manual_;
     bool usesManual_ = false;
@@ -83,6 +100,15 @@ class Application {
     bool sdlVideo_ = false;
     double nextFrameAt_ = 0;
     int lastW_ = 0, lastH_ = 0;
+    // Background state as SDL reported it, and the changes not yet delivered to components
+    // (true: to the background).
+    bool background_ = false;
+    bool minimised_ = false;
+    std::vector<bool> pendingPauses_;
+    // Components already told they run (ObjectId index and generation), and walk scratch.
+    std::unordered_set<uint64_t> toldRunning_, keptTold_;
+    std::vector<SceneObject*> walk_;
+    int resumeHook_ = 0, pauseHook_ = 0, launchHook_ = 0;
 };
 
 }  // namespace eng
