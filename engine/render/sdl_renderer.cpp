@@ -42,6 +42,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height)
         log::Error(std::string("software renderer: ") + SDL_GetError());
         return nullptr;
     }
+    r->software_ = true;
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     r->UpdateMapping();
     return r;
@@ -61,6 +62,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bo
         log::Error(std::string("window renderer: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    r->software_ =
+        SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     r->UpdateMapping();
     return r;
@@ -291,6 +295,11 @@ void SdlRenderer::DrawQuad(const Quad& q) {
         return;
     }
 
+    // Turned: SDL's software triangles sample the nearest texel (ragged edges, no filtering),
+    // while its turned copy filters like a graphics card does. So a software renderer draws a
+    // turned picture as a copy when it can (no shear, not too big), else as triangles.
+    if (tex && software_ && DrawTurnedCopy(*tex, q, col)) return;
+
     // Rotated or sheared: two triangles.
     const Vec2 corners[4] = {{q.local.x, q.local.y + q.local.h},
                              {q.local.x + q.local.w, q.local.y + q.local.h},
@@ -382,6 +391,40 @@ void SdlRenderer::DrawQuad(const Quad& q) {
     SDL_RenderGeometry(renderer_, tex ? tex->handle : nullptr, geomVerts_.data(),
                        static_cast<int>(geomVerts_.size()), geomIndices_.data(),
                        static_cast<int>(geomIndices_.size()));
+}
+
+bool SdlRenderer::DrawTurnedCopy(const SdlTexture& tex, const Quad& q, SDL_Color col) {
+    const Mat2D& m = q.transform;
+    const SDL_FPoint p0 = ToDevice(m.Apply({q.local.x, q.local.y + q.local.h}));  // top left
+    const SDL_FPoint p1 = ToDevice(m.Apply({q.local.x + q.local.w, q.local.y + q.local.h}));
+    const SDL_FPoint p3 = ToDevice(m.Apply({q.local.x, q.local.y}));  // bottom left
+    float ux = p1.x - p0.x, uy = p1.y - p0.y;                         // along the picture's x
+    const float vx = p3.x - p0.x, vy = p3.y - p0.y;                   // along its y (down)
+    const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+    if (w < 1 || h < 1) return false;
+    if (std::fabs(ux * vx + uy * vy) > 1e-3f * w * h) return false;  // sheared
+    // The copy stretches the picture to its full size before turning it: keep that bounded.
+    const float area = static_cast<float>(target_ ? target_->width * target_->height
+                                                  : DeviceWidth() * DeviceHeight());
+    if (w * h > 4 * area || w > 16384 || h > 16384) return false;
+    int flip = SDL_FLIP_NONE;
+    if (ux * vy - uy * vx < 0) {
+        // Mirrored: the copy runs from the other end, flipped.
+        flip = SDL_FLIP_HORIZONTAL;
+        ux = -ux;
+        uy = -uy;
+    }
+    const float cx = (p1.x + p3.x) * 0.5f, cy = (p1.y + p3.y) * 0.5f;
+    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    const double angle = std::atan2(uy, ux) * 180.0 / 3.14159265358979323846;
+    const SDL_Rect src{
+        static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
+        static_cast<int>(std::lround(q.source.w)), static_cast<int>(std::lround(q.source.h))};
+    SDL_SetTextureColorMod(tex.handle, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex.handle, col.a);
+    SDL_SetTextureBlendMode(tex.handle, SDL_BLENDMODE_BLEND);  // its turned edges blend
+    return SDL_RenderCopyExF(renderer_, tex.handle, &src, &dst, angle, nullptr,
+                             static_cast<SDL_RendererFlip>(flip)) == 0;
 }
 
 Pixels SdlRenderer::ReadPixels() {

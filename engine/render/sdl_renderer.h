@@ -63,7 +63,10 @@ class SdlRenderer final : public Renderer {
     SdlRenderer() = default;
     void UpdateMapping();
     void ApplyClip();
-    SDL_Rect BaseClip() const;  // the whole target, or the logical viewport on the screen
+    SDL_Rect BaseClip() const;
+    // A turned (not sheared) picture as a filtered copy; false when it must be triangles.
+    bool DrawTurnedCopy(const SdlTexture& tex, const Quad& q,
+                        SDL_Color col);  // the whole target, or the logical viewport on the screen
     SDL_FPoint ToDevice(Vec2 logical) const {
         return {origin_.x + logical.x * scale_, origin_.y - logical.y * scale_};
     }
@@ -71,6 +74,7 @@ class SdlRenderer final : public Renderer {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Window* window_ = nullptr;
+    bool software_ = false;  // SDL's software renderer (offscreen, or a window without GPU)
     Vec2 logical_{1080, 1920};
     Texture* target_ = nullptr;
     // logical -> device mapping of the current target: device = origin + (x, -y) * scale

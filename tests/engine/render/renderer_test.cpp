@@ -2,7 +2,9 @@
 // and read-back, and picture files decoded by content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -106,6 +108,63 @@ TEST(SdlRenderer, NothingDrawsIntoTheLetterboxBars) {
         for (int x : {0, vp.x - 1, vp.x + vp.w, 399}) ExpectColor(all, x, y, {0, 0, 0, 255}, 0);
         EXPECT_GT(At(all, vp.x, y).r, 100) << "inside, left edge, row " << y;
         EXPECT_GT(At(all, vp.x + vp.w - 1, y).r, 100) << "inside, right edge, row " << y;
+    }
+}
+
+TEST(SdlRenderer, TurnedAndMirroredPicturesAreFilteredLikeAGraphicsCard) {
+    // A picture of 8 x 2 texels, black on the left half, white on the right, stretched to 300
+    // pixels: filtered, the row through its middle ramps from black to white; sampled at the
+    // nearest texel it is one hard step.
+    auto r = eng::SdlRenderer::CreateOffscreen(400, 400);
+    ASSERT_NE(r, nullptr);
+    r->SetLogicalSize({400, 400});
+    Pixels half = Solid(8, 2, {0, 0, 0, 255});
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 4; x < 8; ++x) {
+            for (int k = 0; k < 3; ++k) half.rgba[(y * 8 + x) * 4 + k] = 255;
+        }
+    }
+    auto tex = r->CreateTexture(half);
+    ASSERT_NE(tex, nullptr);
+    struct Case {
+        const char* what;
+        eng::Mat2D transform;
+    };
+    const Case cases[] = {
+        {"straight", eng::Mat2D::Identity()},
+        {"turned", eng::Mat2D::Rotate(20)},
+        {"turned the other way", eng::Mat2D::Rotate(-35)},
+        {"mirrored and turned", eng::Mat2D::Rotate(20) * eng::Mat2D::ScaleBy({-1, 1})},
+        {"upside down", eng::Mat2D::ScaleBy({1, -1})},
+    };
+    for (const Case& c : cases) {
+        r->Clear(Color(0, 0, 1));
+        eng::Quad q;
+        q.texture = tex.get();
+        q.source = {0, 0, 8, 2};
+        q.local = {-150, -60, 300, 120};
+        q.transform = c.transform;
+        r->DrawQuad(q);
+        const Pixels p = r->ReadPixels();
+        // Along the picture's own x axis (through its transform), one device pixel a step.
+        auto grey = [&](float t) {
+            const eng::Vec2 at = c.transform.Apply({t, 0});
+            return At(p, static_cast<int>(200 + at.x), static_cast<int>(200 - at.y)).r;
+        };
+        int biggestStep = 0, previous = grey(-140);
+        for (float t = -139; t <= 140; t += 1) {
+            const int g = grey(t);
+            biggestStep = std::max(biggestStep, std::abs(g - previous));
+            previous = g;
+        }
+        EXPECT_LE(biggestStep, 24) << c.what;
+        // The black texel stays at the picture's own left, however it is turned or mirrored.
+        EXPECT_LT(grey(-140), 30) << c.what << ": black end";
+        EXPECT_GT(grey(140), 225) << c.what << ": white end";
+        // Where it is: just past its end is the background.
+        const eng::Vec2 past = c.transform.Apply({165, 0});
+        ExpectColor(p, static_cast<int>(200 + past.x), static_cast<int>(200 - past.y),
+                    {0, 0, 255, 255}, 0);
     }
 }
 
