@@ -69,7 +69,7 @@ DrawSystem::DrawSystem(Engine& engine) : engine_(engine) {
         },
         1000);
     drawHook_ = engine_.AddPhaseHook(Phase::Draw, [this] {
-        if (!renderer_) return;
+        if (!renderer_ || (!drawEachFrame && shots_.empty())) return;
         Render();
         if (!shots_.empty()) {
             Pixels p = renderer_->ReadPixels();

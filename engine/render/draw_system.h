@@ -73,6 +73,9 @@ class DrawSystem : public Service {
     // Saves a PNG of the next drawn frame (after the Draw phase); `done` gets the result.
     void RequestScreenshot(std::string path, std::function<void(bool)> done = nullptr);
     bool presentEachFrame = true;  // Present after the Draw phase
+    // False: the Draw phase draws only for screenshot requests; Capture and RenderCamera still
+    // draw when asked. Tests of logic run this way, so that frames cost no drawing.
+    bool drawEachFrame = true;
 
     // Topmost raycast target under a logical UI point (y up, origin at the centre), or null.
     Graphic* Raycast(Vec2 logicalPoint);

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/render/decode_cache.h"
 
 namespace eng {
 
@@ -128,6 +129,7 @@ bool Decode(const void* data, size_t size, Pixels& out) {
         log::Warn("decode picture: no bytes");
         return false;
     }
+    if (FindDecoded(data, size, out)) return true;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;  // detects the format by content
     if (!s) {
@@ -151,6 +153,7 @@ bool Decode(const void* data, size_t size, Pixels& out) {
     }
     SDL_UnlockSurface(c);
     SDL_FreeSurface(c);
+    KeepDecoded(data, size, out);
     return true;
 }
 

@@ -5,7 +5,16 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/app/application.h"
+#include "engine/render/decode_cache.h"
+
 int main(int argc, char** argv) {
+#ifdef PV_TEST_PLAYS_THE_GAME
+    // Programs that start the game many times: a frame draws only when a test asks for a
+    // picture, and each picture file is decoded once per process.
+    eng::AppConfig::defaultDrawEachFrame = false;
+    eng::image::SetDecodeCache(true);
+#endif
     // Tests never open a window or an audio device.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
