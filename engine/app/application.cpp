@@ -87,7 +87,6 @@ bool Application::Init() {
     // Focus changes are not pauses (see the header); this application delivers pauses itself.
     GetInput().pauseOnFocusLoss = false;
     DrawSystem& draw = Draw();
-    draw.drawEachFrame = !config_.headless || config_.drawEachFrame;
     draw.SetRenderer(std::move(r));
     draw.SetLogicalSize(config_.logicalSize);
     lastW_ = renderer_->DeviceWidth();

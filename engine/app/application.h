@@ -52,11 +52,6 @@ struct AppConfig {
     // Manual clock (fixed step per frame); headless runs always use one.
     bool manualClock = false;
     double fixedStep = 1.0 / 60.0;  // seconds a frame with the manual clock
-    // Headless only. False: a frame draws nothing unless a picture is asked for (a screenshot,
-    // DrawSystem::Capture, a camera render), which still draws in full. Test programs that
-    // play the game for its logic change the default once, at their start.
-    bool drawEachFrame = defaultDrawEachFrame;
-    static inline bool defaultDrawEachFrame = true;
     std::string title = "Pellavine";
 };
 

@@ -73,9 +73,11 @@ class DrawSystem : public Service {
     // Saves a PNG of the next drawn frame (after the Draw phase); `done` gets the result.
     void RequestScreenshot(std::string path, std::function<void(bool)> done = nullptr);
     bool presentEachFrame = true;  // Present after the Draw phase
-    // False: the Draw phase draws only for screenshot requests; Capture and RenderCamera still
-    // draw when asked. Tests of logic run this way, so that frames cost no drawing.
-    bool drawEachFrame = true;
+    // False: a frame draws only for a screenshot request; Capture and RenderCamera still draw
+    // in full when asked. For headless runs that look only at the pictures they ask for: test
+    // programs that play the game set the default once, at their start.
+    bool drawEachFrame = defaultDrawEachFrame;
+    static inline bool defaultDrawEachFrame = true;
 
     // Topmost raycast target under a logical UI point (y up, origin at the centre), or null.
     Graphic* Raycast(Vec2 logicalPoint);

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/application.h"
 #include "engine/render/decode_cache.h"
+#include "engine/render/draw_system.h"
 
 int main(int argc, char** argv) {
 #ifdef PV_TEST_PLAYS_THE_GAME
     // Programs that start the game many times: a frame draws only when a test asks for a
     // picture, and each picture file is decoded once per process.
-    eng::AppConfig::defaultDrawEachFrame = false;
+    eng::DrawSystem::defaultDrawEachFrame = false;
     eng::image::SetDecodeCache(true);
 #endif
     // Tests never open a window or an audio device.

@@ -19,9 +19,9 @@ std::unique_ptr<eng::Application> App(bool drawEachFrame) {
     cfg.headless = true;
     cfg.screenWidth = 108;
     cfg.screenHeight = 192;
-    cfg.drawEachFrame = drawEachFrame;
     auto app = std::make_unique<eng::Application>(cfg);
     if (!app->Init()) return nullptr;
+    app->Draw().drawEachFrame = drawEachFrame;
     eng::Engine& e = app->GetEngine();
     eng::SceneObject* box = e.CreateObject("Box");
     box->transform.sizeDelta = {400, 300};
