@@ -403,10 +403,12 @@ bool SdlRenderer::DrawTurnedCopy(const SdlTexture& tex, const Quad& q, SDL_Color
     const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
     if (w < 1 || h < 1) return false;
     if (std::fabs(ux * vx + uy * vy) > 1e-3f * w * h) return false;  // sheared
-    // The copy stretches the picture to its full size before turning it: keep that bounded.
+    // The copy stretches the whole picture to its drawn size in a scratch surface, then turns
+    // it into another, however much of it is off the target: a picture larger than the target
+    // (a full-screen picture turning in a transition) goes to the cut-up triangles instead.
     const float area = static_cast<float>(target_ ? target_->width * target_->height
                                                   : DeviceWidth() * DeviceHeight());
-    if (w * h > 4 * area || w > 16384 || h > 16384) return false;
+    if (w * h > area) return false;
     int flip = SDL_FLIP_NONE;
     if (ux * vy - uy * vx < 0) {
         // Mirrored: the copy runs from the other end, flipped.

@@ -98,6 +98,13 @@ TEST(SdlRenderer, NothingDrawsIntoTheLetterboxBars) {
     r->DrawQuad(pic);
     pic.transform = eng::Mat2D::Rotate(20);
     r->DrawQuad(pic);
+    // A small turned picture across each edge (the filtered copy, not the triangles).
+    eng::Quad flake = pic;
+    flake.local = {-100, -900, 200, 1800};
+    for (float x : {-540.0f, 540.0f}) {
+        flake.transform = eng::Mat2D::Translate({x, 0}) * eng::Mat2D::Rotate(10);
+        r->DrawQuad(flake);
+    }
     r->PushClip(huge);  // a mask larger than the screen does not open the bars either
     r->DrawQuad(Plain(huge, Color(1, 1, 1, 0.5f)));
     r->PopClip();
