@@ -95,9 +95,20 @@ void Sparkle(eng::SceneObject* parent, const char* name, eng::Vec2 pos, float si
 
 // The ad's little "AD" mark, top left of every house ad.
 void AdMark(eng::SceneObject* parent, eng::Vec2 anchor, eng::Vec2 pos) {
-    eng::SceneObject* o = ui::Anchored(parent, "AdMark", anchor, pos, {110, 64});
-    Panel(o, kGold, kGold, 20)->raycastTarget = false;
-    ui::Label(o, "Text", "AD", {0, 2}, {100, 56}, 40, kPlum);
+    eng::SceneObject* o = ui::Anchored(parent, "AdMark", anchor, pos, {140, 84});
+    auto* g = o->AddComponent<GeneratedGraphic>();
+    g->generator = [](int w, int h, float s) {
+        PanelStyle st;
+        st.top = st.bottom = kGold;
+        st.outline = kPlum;
+        st.radius = 30;
+        st.outlineWidth = 5;
+        st.shadow = 0;
+        st.highlight = false;
+        return PanelPixels(w, h, s, st);
+    };
+    g->raycastTarget = false;
+    ui::Label(o, "Text", "AD", {0, 0}, {130, 80}, 46, kPlum);
 }
 
 }  // namespace
@@ -156,21 +167,27 @@ void HouseAds::BuildCard(AdFormat format) {
     cta->onClick.Add([self] {
         if (HouseAds* h = self.Get()) h->ClickAd();
     });
-    AdMark(card, {0, 1}, {90, -60});
+    AdMark(card, {0, 1}, {110, -90});
 
     // Countdown (and, for the video, its progress bar), then the close button.
     eng::SceneObject* timer = ui::Anchored(card, "Countdown", {1, 1}, {-100, -90}, {150, 150});
     Panel(timer, kPlum, kPlum, 72, kCream)->raycastTarget = false;
     countdown_ = ui::Label(timer, "Text", "", {0, 4}, {130, 120}, 64, kCream);
     if (format == AdFormat::Rewarded) {
-        eng::SceneObject* bar = ui::Anchored(card, "Progress", {0.5f, 0}, {0, 90}, {940, 40});
-        Panel(bar, kBlush, kBlush, 18)->raycastTarget = false;
+        ui::Label(card, "Hint", "Watch to the end for your reward", {0, -790}, {940, 80}, 46,
+                  kCream);
+        eng::SceneObject* bar = ui::Anchored(card, "Progress", {0.5f, 0}, {0, 90}, {940, 36});
+        auto* track = bar->AddComponent<eng::Image>();
+        track->color = kBlush;
+        track->raycastTarget = false;
         eng::SceneObject* fill = bar->CreateChild("Fill");
         fill->transform.anchorMin = {0, 0};
         fill->transform.anchorMax = {0, 1};
         fill->transform.pivot = {0, 0.5f};
         fill->transform.sizeDelta = {0, 0};
-        Panel(fill, kRose, kRose, 18)->raycastTarget = false;
+        auto* fi = fill->AddComponent<eng::Image>();
+        fi->color = kRose;
+        fi->raycastTarget = false;
         progressFill_ = fill;
     }
     eng::SceneObject* close = ui::Anchored(card, "CloseButton", {1, 1}, {-100, -90}, {130, 130});
@@ -267,7 +284,7 @@ void HouseAds::SetView(int id, AdFormat format, ViewPosition position, bool visi
             Picture(view, "Icon", f.icon, {0, 80}, {380, 380});
             ui::Label(view, "Headline", f.headline, {0, -190}, {820, 100}, 62, kPlum);
             ui::Label(view, "Brand", "PELLAVINE", {0, -290}, {820, 80}, 50, kRose);
-            AdMark(view, {0, 1}, {70, -45});
+            AdMark(view, {0, 1}, {90, -60});
         } else {
             const bool collapsible = format == AdFormat::CollapsibleBanner;
             view = ui::Anchored(root, collapsible ? "HouseCollapsibleBanner" : "HouseBanner",
@@ -276,7 +293,7 @@ void HouseAds::SetView(int id, AdFormat format, ViewPosition position, bool visi
             Picture(view, "Icon", "Home/IconRooms", {-430, 0}, {130, 130});
             ui::Label(view, "Text", "Decorate your rooms in Pellavine!", {60, 4}, {820, 100}, 50,
                       kPlum);
-            AdMark(view, {0, 1}, {62, -30});
+            AdMark(view, {0, 1}, {80, -30});
             if (collapsible) ui::Label(view, "Collapse", "v", {480, 40}, {80, 80}, 48, kPlum);
         }
         auto* b = view->AddComponent<eng::Button>();

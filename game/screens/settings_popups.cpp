@@ -182,7 +182,7 @@ NoInternetPopupController* BuildNoInternetDialog(eng::SceneObject& top) {
     f.dimmer->color.a = BasePopupController::MAX_FADE;
     f.closeButton->Owner()->SetActive(false);  // only the network lets the player go on
     ui::Label(f.content, "Message",
-              "Pellavine needs the internet.\nPlease check your Wi-Fi or mobile data.", {0, 90},
+              "Pellavine needs the internet.\nPlease check your Wi-Fi\nor mobile data.", {0, 90},
               {820, 260}, 50, kPlum);
     auto* c = root->AddComponent<NoInternetPopupController>();
     c->connectBtn =

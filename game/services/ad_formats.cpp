@@ -386,7 +386,6 @@ void Mrec::LoadAd(const std::string& id, plat::sdk::ViewPosition position) {
         if (!m || m->_bannerView != view) return;
         if (ok) {
             QF_Utils::Log("===> MREC Banner view loaded an ad with response : house");
-            m->ShowMrec(m->cacheShow, false);
             return;
         }
         QF_Utils::Log("===> MREC Banner view failed to load an ad with error : " + err);

@@ -165,6 +165,7 @@ bool AdNetwork::Show(AdFormat format, FullScreenListener listener) {
 int AdNetwork::CreateView(AdFormat format, ViewPosition position) {
     const int id = nextView_++;
     views_[id] = View{format, position};
+    views_[id].visible = true;  // views show once loaded unless hidden
     return id;
 }
 
@@ -178,6 +179,11 @@ void AdNetwork::LoadView(int id, LoadDone done) {
             return;
         }
         it->second.loaded = true;
+        // Like a phone's banner view, a loaded view shows unless it was hidden.
+        if (AdPresenter* p = CurrentPresenter()) {
+            p->SetView(id + (this == &Second() ? 100000 : 0), it->second.format,
+                       it->second.position, it->second.visible);
+        }
         if (done) done(true, {});
         // A loaded view is paid for once.
         if (views_.count(id) && onImpression) onImpression(MakeImpression(it->second.format));

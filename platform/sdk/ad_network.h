@@ -72,7 +72,7 @@ class AdNetwork {
     // `listener` with ShowFailed a moment later.
     bool Show(AdFormat format, FullScreenListener listener);
 
-    // --- views ---
+    // --- views: shown once loaded unless hidden, as a phone's banner views are ---
     int CreateView(AdFormat format, ViewPosition position);
     void LoadView(int id, LoadDone done);
     void ShowView(int id, bool visible);
