@@ -53,7 +53,7 @@ void CheckQC::OnRemoteConfigFetched() {
     if (!listening_) return;
     listening_ = false;
     if (AnalyticsManager* a = AnalyticsManager::Instance()) a->onRemoteConfigFetched.Remove(token_);
-    QF_Utils::Log("Check QC Receive firebase");
+    QF_Utils::Log("Check QC Receive remote config");
     CheckQCState();
 }
 

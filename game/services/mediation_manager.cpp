@@ -234,12 +234,12 @@ void MediationManager::LoadCenterMrec() {
 }
 
 void MediationManager::LoadMrec(plat::sdk::ViewPosition position, const char* log) {
-    if (waitAdMobReadyCoroutine) StopRoutine(waitAdMobReadyCoroutine);
-    waitAdMobReadyCoroutine = {};
+    if (waitSecondNetwork_) StopRoutine(waitSecondNetwork_);
+    waitSecondNetwork_ = {};
     DestroyMREC();
     if (!QF_Data::GetBoolData("show_mrec_admob")) return;
     eng::Ref<MediationManager> self = this;
-    waitAdMobReadyCoroutine = StartRoutine(WaitAdSdk([self, position, log] {
+    waitSecondNetwork_ = StartRoutine(WaitAdSdk([self, position, log] {
         MediationManager* m = self.Get();
         if (!m) return;
         QF_Utils::Log(log);
@@ -251,13 +251,13 @@ eng::Routine MediationManager::WaitAdSdk(std::function<void()> act) {
     co_await eng::WaitUntil{[] { return plat::Network::IsReachable(); }};
     co_await eng::WaitUntil{[this] { return SecondAdNetworkIsReady; }};
     co_await eng::WaitForEndOfFrame{};
-    waitAdMobReadyCoroutine = {};
+    waitSecondNetwork_ = {};
     if (act) act();
 }
 
 void MediationManager::ShowMrec(bool isEnable) {
-    if (waitAdMobReadyCoroutine) StopRoutine(waitAdMobReadyCoroutine);
-    waitAdMobReadyCoroutine = {};
+    if (waitSecondNetwork_) StopRoutine(waitSecondNetwork_);
+    waitSecondNetwork_ = {};
     if (!isEnable) DestroyMREC();
     if (Mrec* v = MrecAd()) v->ShowMrec(isEnable, true);
 }

@@ -80,7 +80,7 @@ class MediationManager : public pellavine::QF_Singleton<MediationManager> {
     void HideMrec();    // hidden, its requested visibility kept
     void ResumeMrec();  // back to the requested visibility
     void DestroyMREC();
-    bool MrecWaiting() const { return static_cast<bool>(waitAdMobReadyCoroutine); }
+    bool MrecWaiting() const { return static_cast<bool>(waitSecondNetwork_); }
     bool MrecVisible() const;
 
     // The return check after the focus came back (0.2 s of scaled time).
@@ -91,7 +91,7 @@ class MediationManager : public pellavine::QF_Singleton<MediationManager> {
     void LoadMrec(plat::sdk::ViewPosition position, const char* log);
     eng::Routine WaitAdSdk(std::function<void()> act);
 
-    eng::RoutineHandle waitAdMobReadyCoroutine;
+    eng::RoutineHandle waitSecondNetwork_;
     uint64_t initToken_ = 0;
     bool listening_ = false;
 };

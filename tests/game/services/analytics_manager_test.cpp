@@ -7,6 +7,7 @@
 #include "game/services/qf_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/services_fixture.h"
+#include "platform/log_capture.h"
 #include "platform/preference_store.h"
 
 using namespace pellavine;
@@ -153,4 +154,36 @@ TEST_F(ServicesTest, SessionMilestonesCountScaledTime) {
     for (int i = 0; i < 2 * 60 * 4 + 4; ++i) Frame(0.25);
     EXPECT_EQ(Count("analytics", "session_2m"), 1);
     EXPECT_EQ(Count("analytics", "session_5m"), 0);
+}
+
+// The app-open ad shows only over the first loading, freezes the game while up, and closing it
+// ends the loading at once.
+TEST_F(ServicesTest, TheAppOpenAdOverTheFirstLoadingEndsItWhenClosed) {
+    plat::PreferenceStore::Default().SetInt("open_app_times", 2);
+    Server({{"hien_qc", true}, {"show_open_ads", true}, {"show_collapsible_banner", false}});
+    shell.ui->isFirstLoading = true;
+    StartServices();
+    ASSERT_TRUE(Until([&] { return ads->FullScreenShowing(); }));
+    Frame();
+    EXPECT_EQ(ads->FullScreenFormat(), plat::sdk::AdFormat::AppOpen);
+    EXPECT_FLOAT_EQ(engine.GetTime().timeScale, 0);
+    ASSERT_TRUE(Until([&] { return ads->CanClose(); }));
+    QuenfoldSDK::MediationManager::IsSkipResumeAds = false;
+    ads->Close();
+    EXPECT_EQ(loading->ends, std::vector<bool>{false});
+    EXPECT_TRUE(QuenfoldSDK::MediationManager::IsSkipResumeAds);
+    EXPECT_FLOAT_EQ(engine.GetTime().timeScale, 1);
+}
+
+TEST_F(ServicesTest, AnAppOpenAdLoadedAfterTheFirstLoadingIsNeverShown) {
+    plat::PreferenceStore::Default().SetInt("open_app_times", 2);
+    Server({{"hien_qc", true}, {"show_open_ads", true}, {"show_collapsible_banner", false}});
+    shell.ui->isFirstLoading = false;
+    LogCapture logs;
+    StartServices();
+    ASSERT_TRUE(
+        Until([&] { return logs.Count(eng::LogLevel::Info, "Loading done, cancel AOA") > 0; }));
+    Seconds(1);
+    EXPECT_FALSE(ads->FullScreenShowing());
+    EXPECT_TRUE(loading->ends.empty());
 }
