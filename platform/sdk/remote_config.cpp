@@ -114,8 +114,12 @@ std::string RemoteConfig::ServerFile() {
 std::optional<std::map<std::string, std::string>> RemoteConfig::ReadServer() {
     const std::string path = ServerFile();
     auto fail = [&](const std::string& why) -> std::optional<std::map<std::string, std::string>> {
-        eng::log::Warn("remote config: " + (path.empty() ? std::string("no server file") : path) +
-                       ": " + why);
+        // Said once while it stays the same: a launch fetches twice.
+        static std::string last;
+        std::string line =
+            "remote config: " + (path.empty() ? std::string("no server file") : path) + ": " + why;
+        if (line != last) eng::log::Warn(line);
+        last = std::move(line);
         return std::nullopt;
     };
     if (path.empty()) return fail("not found");
@@ -128,7 +132,8 @@ std::optional<std::map<std::string, std::string>> RemoteConfig::ReadServer() {
     if (text.size() > kMaxFileBytes) return fail("larger than " + std::to_string(kMaxFileBytes));
     if (!eng::JsonNestingWithin(text, kMaxDepth)) return fail("nested too deep");
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+    if (doc.is_discarded()) return fail("not valid JSON");
+    if (!doc.is_object()) return fail("not a JSON object");
     if (auto sim = doc.find("simulation"); sim != doc.end()) ApplySimulation(*sim);
     const nlohmann::json* values = &doc;
     if (auto v = doc.find("values"); v != doc.end()) {
