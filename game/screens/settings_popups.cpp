@@ -9,8 +9,10 @@
 #include "game/data/data_base_manager.h"
 #include "game/screens/popup_widgets.h"
 #include "game/screens/ui_kind.h"
+#include "game/screens/ui_manager.h"
 #include "game/screens/ui_shapes.h"
 #include "game/services/mediation_manager.h"
+#include "game/services/qf_data.h"
 #include "game/services/system_check.h"
 #include "game/sound/sound_manager.h"
 
@@ -87,6 +89,20 @@ void RegisterSettingsPopup(eng::Engine& engine) {
 }
 
 // --- rating ---
+
+bool RateView::OfferAfterCompletedPlay() {
+    DataBaseManager* db = DataBaseManager::Instance();
+    if (!db) return false;
+    const int32_t count = db->GetCountCompletedProcess() + 1;
+    db->SetCountCompletedProcess(count);
+    if (db->GetRateViewStatus()) return false;
+    if (count < QuenfoldSDK::QF_Data::GetIntData("rating_location")) return false;
+    if (!QuenfoldSDK::QF_Data::GetBoolData("rating_popup")) return false;
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return false;
+    ui->SpawnRateView();
+    return true;
+}
 
 void RateView::Show() {
     _isAndroid = true;  // the desktop build uses the Android layout

@@ -37,6 +37,11 @@ class RateView : public BasePopupController {
     eng::Ref<eng::SceneObject> _iosLayout;
     bool _isAndroid = true;
 
+    // A completed play (a battle paid out, a look saved with its background): counted, and the
+    // popup offered when it has not been shown yet, the count has reached "rating_location" and
+    // "rating_popup" is on. True when it was offered.
+    static bool OfferAfterCompletedPlay();
+
     void Show() override;
     void OnClickStars(int star);
     void OnClickClose();

@@ -8,6 +8,7 @@
 #include "game/screens/shell_fixture.h"
 #include "game/sound/sound_manager.h"
 #include "platform/log_capture.h"
+#include "platform/preference_store.h"
 
 using namespace pellavine;
 using shelltest::ShellTest;
@@ -63,4 +64,22 @@ TEST_F(SettingsPopupsTest, TheRatingPopupMarksItselfShownAndOnlyTheFifthStarOpen
         Frames(30);
         EXPECT_FALSE(rate->Owner()->ActiveSelf()) << star;  // closed either way
     }
+}
+
+TEST_F(SettingsPopupsTest, TheRatingPopupIsOfferedOnceFromTheConfiguredPlay) {
+    auto& store = plat::PreferenceStore::Default();
+    store.SetInt("rating_location", 3);
+    store.SetInt("rating_popup", 0);
+    EXPECT_FALSE(RateView::OfferAfterCompletedPlay());
+    EXPECT_EQ(Db().GetCountCompletedProcess(), 1);  // counted even with the popup off
+    store.SetInt("rating_popup", 1);
+    EXPECT_FALSE(RateView::OfferAfterCompletedPlay());
+    EXPECT_TRUE(RateView::OfferAfterCompletedPlay());  // the third play
+    Frames(30);
+    auto* rate = shell.ui->SlotAs<RateView>(UIKind::RateView);
+    ASSERT_NE(rate, nullptr);
+    rate->OnClickClose();
+    Frames(30);
+    EXPECT_FALSE(RateView::OfferAfterCompletedPlay());  // never again
+    EXPECT_EQ(Db().GetCountCompletedProcess(), 4);
 }
