@@ -98,6 +98,9 @@ static void WireServiceHooks(eng::Ref<NoInternetPopupController> dialog) {
     ServiceHooks::onItemCatalog = [](const std::string& json) {
         if (!json.empty()) CategoryController::Init(json);
     };
+    ServiceHooks::onBackgroundConfig = [](const std::string& json) {
+        if (UIManager* ui = UIManager::Instance()) ui->BackgroundRemoteConfigHandle(json);
+    };
 }
 
 ShellScene BuildShellScene(eng::Engine& engine, eng::Vec2 uiSize, int voices) {
