@@ -23,6 +23,7 @@
 #include "platform/network.h"
 #include "platform/paths.h"
 #include "platform/preference_store.h"
+#include "platform/sdk/sim.h"
 
 namespace pellavine {
 
@@ -81,6 +82,10 @@ std::string LaunchOptions::Usage() {
            "  --assets-dir DIR      read-only game data folder (also PELLAVINE_ASSETS_DIR)\n"
            "  --data-dir DIR        writable player data folder (also PELLAVINE_DATA_DIR)\n"
            "  --offline             the network reads as unreachable\n"
+           "  --ads MODE            simulated ads: fill, nofill, fail or slow (default fill)\n"
+           "  --remote-config FILE  simulated remote-configuration server (default\n"
+           "                        remote_config.json in the data folder)\n"
+           "  --consent MODE        simulated consent: required, not_required or error\n"
            "  --help                this text\n";
 }
 
@@ -150,6 +155,27 @@ bool LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o, std::string& 
             o.dataDir = v;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--ads") {
+            const char* v = value("fill, nofill, fail or slow");
+            if (!v) return false;
+            if (!plat::sdk::ParseAdFill(v)) {
+                error = std::string("--ads: expected fill, nofill, fail or slow, got ") + v;
+                return false;
+            }
+            o.ads = v;
+        } else if (a == "--remote-config") {
+            const char* v = value("a file");
+            if (!v) return false;
+            o.remoteConfig = v;
+        } else if (a == "--consent") {
+            const char* v = value("required, not_required or error");
+            if (!v) return false;
+            if (!plat::sdk::ParseConsentMode(v)) {
+                error =
+                    std::string("--consent: expected required, not_required or error, got ") + v;
+                return false;
+            }
+            o.consent = v;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -177,6 +203,16 @@ int RunLauncher(int argc, char** argv) {
     if (!opt.dataDir.empty()) plat::SetWritableDir(opt.dataDir);
     if (!opt.assetsDir.empty()) plat::SetDataDir(opt.assetsDir);
     if (opt.offline) plat::Network::ForceOffline(true);
+    plat::sdk::SimSettings& sim = plat::sdk::SimSettings::Current();
+    if (auto f = plat::sdk::ParseAdFill(opt.ads)) {
+        sim.ads = *f;
+        sim.adsGiven = true;
+    }
+    if (auto c = plat::sdk::ParseConsentMode(opt.consent)) {
+        sim.consent = *c;
+        sim.consentGiven = true;
+    }
+    sim.remoteConfigFile = opt.remoteConfig;
 
     if (opt.prefs) return PrintPrefs(std::cout);
     if (!opt.contactSheet.empty()) return RenderContactSheet(opt.contactSheet);

@@ -2,12 +2,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/draw_system.h"
+#include "game/ads/house_ads.h"
 #include "game/app/loading_screen.h"
 #include "game/app/screen_list.h"
 #include "game/app/shell_scene.h"
 #include "game/core/logical_size.h"
 #include "game/doll/category_controller.h"
 #include "game/screens/ui_manager.h"
+#include "game/services/services_setup.h"
 #include "game/stage/default_items.h"
 #include "game/stage/stage.h"
 #include "game/stage/stage_zoom_screen.h"
@@ -41,6 +43,8 @@ MainScene BuildMainScene(eng::Engine& engine) {
         engine.CreateObject("CategoryController")->AddComponent<CategoryController>();
     ShellScene shell = BuildShellScene(engine, ui);
     RegisterScreens(engine);
+    BuildHouseAds(engine);
+    QuenfoldSDK::BuildServices(engine);
 
     MainScene s;
     s.ui = shell.ui;

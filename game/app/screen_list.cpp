@@ -6,6 +6,7 @@
 #include "game/home/home_screen.h"
 #include "game/leaderboard/leaderboard_progress.h"
 #include "game/leaderboard/ranking_popup_controller.h"
+#include "game/screens/settings_popups.h"
 
 namespace pellavine {
 
@@ -16,6 +17,8 @@ void RegisterScreens(eng::Engine& engine) {
     RegisterArchivesScreen(engine);
     RegisterBGSelectionScreen(engine);
     LookFile::Install(engine);
+    RegisterSettingsPopup(engine);
+    RegisterRateView(engine);
 }
 
 }  // namespace pellavine

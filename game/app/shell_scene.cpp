@@ -5,11 +5,15 @@
 #include "engine/ui/text.h"
 #include "game/core/ui_tree.h"
 #include "game/data/data_base_manager.h"
+#include "game/doll/category_controller.h"
 #include "game/screens/addressables_manager.h"
+#include "game/screens/settings_popups.h"
+#include "game/screens/spam_ads_controller.h"
 #include "game/screens/transition_ui.h"
 #include "game/screens/ui_manager.h"
 #include "game/screens/ui_shapes.h"
 #include "game/services/mediation_manager.h"
+#include "game/services/service_hooks.h"
 #include "game/sound/sound_manager.h"
 
 namespace pellavine {
@@ -57,6 +61,48 @@ eng::SceneObject* BuildNoAdsNotice(eng::SceneObject* top) {
 
 }  // namespace
 
+static void WireServiceHooks(eng::Ref<NoInternetPopupController> dialog) {
+    using QuenfoldSDK::ServiceHooks;
+    ServiceHooks::isFirstLoading = [] {
+        UIManager* ui = UIManager::Instance();
+        return ui && ui->isFirstLoading;
+    };
+    ServiceHooks::isLoadingScreenActive = [] {
+        UIManager* ui = UIManager::Instance();
+        return ui && ui->IsLoadingScreenShowing();
+    };
+    ServiceHooks::endFirstLoading = [](bool waitMinTime) {
+        if (UIManager* ui = UIManager::Instance()) ui->EndFirstLoading(waitMinTime);
+    };
+    ServiceHooks::isInteAdsLoadingActive = [] {
+        UIManager* ui = UIManager::Instance();
+        return ui && ui->IsInteAdsLoadingActive();
+    };
+    ServiceHooks::hideSpamAds = [] {
+        if (UIManager* ui = UIManager::Instance()) ui->HideSpamAds();
+    };
+    ServiceHooks::showResumeAds = [] {
+        if (UIManager* ui = UIManager::Instance()) ui->ShowResumeAds();
+    };
+    ServiceHooks::mrecPlaceActive = [] {
+        UIManager* ui = UIManager::Instance();
+        return ui && (ui->IsShowing(UIKind::PKCompletedScreen) ||
+                      ui->IsShowing(UIKind::SettingsPopup) || ui->IsShowing(UIKind::DropGiftPopup));
+    };
+    ServiceHooks::showNoInternetDialog = [dialog](bool show) {
+        NoInternetPopupController* d = dialog.Get();
+        if (!d || !d->Owner()) return;
+        d->Owner()->SetActive(show);
+        if (show) d->Owner()->SetAsLastSibling();
+    };
+    ServiceHooks::onItemCatalog = [](const std::string& json) {
+        if (!json.empty()) CategoryController::Init(json);
+    };
+    ServiceHooks::onBackgroundConfig = [](const std::string& json) {
+        if (UIManager* ui = UIManager::Instance()) ui->BackgroundRemoteConfigHandle(json);
+    };
+}
+
 ShellScene BuildShellScene(eng::Engine& engine, eng::Vec2 uiSize, int voices) {
     using eng::CanvasMode;
     namespace order = eng::draw_order;
@@ -100,9 +146,13 @@ ShellScene BuildShellScene(eng::Engine& engine, eng::Vec2 uiSize, int voices) {
     s.ui->transitionUI = s.transition;
     s.ui->noAdsNotice = BuildNoAdsNotice(top);
 
+    s.ui->spamAds = BuildSpamAdsCover(*top);
+    eng::Ref<NoInternetPopupController> dialog = BuildNoInternetDialog(*top);
+
     QuenfoldSDK::MediationManager::onNoAdsAvailable = [] {
         if (UIManager* ui = UIManager::Instance()) ui->ShowNoAdsAvailable();
     };
+    WireServiceHooks(dialog);
 
     s.transition->MultiScreen(uiSize.x, uiSize.y);
     s.transition->BuildLook();

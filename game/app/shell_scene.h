@@ -1,8 +1,9 @@
 #pragma once
 // The app shell's part of the main scene: the group layers, the top layer with the transition
-// curtain and the no-ads notice, and the managers (UIManager, AddressablesManager, SoundManager
-// with its voice pool, DataBaseManager when none is there yet). The boot and stage work add
-// their pieces (loading screen, stage) to the same scene.
+// curtain, the no-ads notice, the ad-loading cover and the no-connection dialog, the hooks the
+// services call into the screens through, and the managers (UIManager, AddressablesManager,
+// SoundManager with its voice pool, DataBaseManager when none is there yet). The boot and stage
+// work add their pieces (loading screen, stage) to the same scene.
 //
 //   ShellScene s = BuildShellScene(engine, {1080, 1920});
 //   s.ui->SpawnHomeScreen();

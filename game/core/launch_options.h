@@ -16,13 +16,16 @@ struct LaunchOptions {
     bool demo = false;       // --demo: the engine demo scene instead of the game
 
     // Filled in by other parts of the game (see the stubs in launcher.cpp).
-    bool automation = false;  // --automation: JSON commands on stdin, answers on stdout
-    bool prefs = false;       // --prefs: print the stored keys and values, then exit
-    std::string doll;         // --doll "<outfit string>": render a doll headless
-    std::string out;          // --out PATH: where --doll writes its picture
-    std::string assetsDir;    // --assets-dir DIR (or PELLAVINE_ASSETS_DIR)
-    std::string dataDir;      // --data-dir DIR (or PELLAVINE_DATA_DIR)
-    bool offline = false;     // --offline: the network reads as unreachable
+    bool automation = false;   // --automation: JSON commands on stdin, answers on stdout
+    bool prefs = false;        // --prefs: print the stored keys and values, then exit
+    std::string doll;          // --doll "<outfit string>": render a doll headless
+    std::string out;           // --out PATH: where --doll writes its picture
+    std::string assetsDir;     // --assets-dir DIR (or PELLAVINE_ASSETS_DIR)
+    std::string dataDir;       // --data-dir DIR (or PELLAVINE_DATA_DIR)
+    bool offline = false;      // --offline: the network reads as unreachable
+    std::string ads;           // --ads fill|nofill|fail|slow: how the simulated ad networks answer
+    std::string remoteConfig;  // --remote-config FILE: the simulated remote-configuration server
+    std::string consent;       // --consent required|not_required|error
     // --contact-sheet PATH: the whole wardrobe on one PNG
     std::string contactSheet;
     std::string importLook;  // --import-look FILE: add a shared look to the archive at start

@@ -11,8 +11,13 @@
 #include "game/doll/character_effect.h"
 #include "game/doll/effect_character.h"
 #include "game/screens/addressables_manager.h"
+#include "game/screens/spam_ads_controller.h"
 #include "game/screens/transition_ui.h"
 #include "game/services/ad_banner.h"
+#include "game/services/ad_formats.h"
+#include "game/services/app_open_ad_manager.h"
+#include "game/services/check_qc.h"
+#include "game/services/mediation_manager.h"
 #include "game/services/qf_data.h"
 
 namespace pellavine {
@@ -217,14 +222,50 @@ void UIManager::HideTransition(Action act) {
 // --- service calls ---
 
 void UIManager::ShowSpamAds() {
-    // Whether an interstitial shows (interval, remote switches, first loading, the cover) is
-    // decided by the ad gate, which comes with the services layer; before it there is none.
+    using namespace QuenfoldSDK;
+    if (isFirstLoading || !CheckQC::CheckCondition()) return;
+    if (QF_Data::GetBoolData("hide_inter_ads")) return;
+    DataBaseManager* db = DataBaseManager::Instance();
+    if (!db || db->GetAmountClickTab() < 2) return;
+    MediationManager* m = MediationManager::Instance();
+    Interstitials* inter = m ? m->Inter() : nullptr;
+    if (!inter || !inter->_isInit) return;
+    if (inter->_timeInter < static_cast<float>(QF_Data::GetIntData("ads_interval"))) return;
+    SpamAdsController* cover = spamAds.Get();
+    if (inter->IsReady() && cover && !cover->IsUp()) cover->ShowInter();
+}
+
+void UIManager::ShowResumeAds() {
+    using namespace QuenfoldSDK;
+    if (isFirstLoading || !CheckQC::CheckCondition()) return;
+    DataBaseManager* db = DataBaseManager::Instance();
+    if (!db || (db->GetTutId() <= 1 && !db->GetCanShowResume())) return;
+    MediationManager* m = MediationManager::Instance();
+    if (MediationManager::IsSkipResumeAds || !QF_Data::GetBoolData("resume_ads")) return;
+    if (!m || m->IsShowingAds) return;
+    AppOpenAdManager* aoa = AppOpenAdManager::Instance();
+    if (aoa && aoa->_isDisplayed) return;
+    Interstitials* inter = m->Inter();
+    if (!inter || !inter->_isInit || !inter->IsReady()) return;
+    if (!QF_Data::GetBoolData("show_loading_resume_inter")) {
+        m->ShowInterstitials(true, nullptr);
+        return;
+    }
+    SpamAdsController* cover = spamAds.Get();
+    if (cover && !cover->IsUp()) cover->ShowResume();
 }
 
 void UIManager::HideSpamAds() {
-    if (eng::SceneObject* cover = spamAdsCover.Get(); cover && cover->ActiveSelf())
-        cover->SetActive(false);
-    RefreshBanner();
+    if (SpamAdsController* cover = spamAds.Get(); cover && cover->IsUp()) cover->Hide();
+    Guarded("UIManager: the banners", [] {
+        if (auto* m = QuenfoldSDK::MediationManager::Instance()) m->ShowBanner(true);
+        if (auto* b = QuenfoldSDK::AdBanner::Instance()) b->ShowCollap(true);
+    });
+}
+
+bool UIManager::IsInteAdsLoadingActive() const {
+    SpamAdsController* cover = spamAds.Get();
+    return cover && cover->IsUp();
 }
 
 void UIManager::ShowNoAdsAvailable() {

@@ -31,6 +31,7 @@
 namespace pellavine {
 
 class CharacterController;
+class SpamAdsController;
 class TransitionUI;
 
 // What the buy popup is shown with: the price and what runs once the item is paid for.
@@ -70,8 +71,8 @@ class UIManager : public QSingleton<UIManager> {
     // --- stage pieces the spawns use ---
     // --- cover layers ---
     eng::Ref<TransitionUI> transitionUI;
-    eng::Ref<eng::SceneObject> noAdsNotice;   // "no ads available" notice
-    eng::Ref<eng::SceneObject> spamAdsCover;  // ad-loading cover
+    eng::Ref<eng::SceneObject> noAdsNotice;  // "no ads available" notice
+    eng::Ref<SpamAdsController> spamAds;     // ad-loading cover
 
     void Awake() override;
 
@@ -141,9 +142,11 @@ class UIManager : public QSingleton<UIManager> {
     void HideTransition(Action act);
 
     // --- service calls of the screens ---
-    void ShowSpamAds();         // offer an interstitial at a break point
-    void HideSpamAds();         // ad-loading cover down, banners back
-    void ShowNoAdsAvailable();  // the notice, for 1 s
+    void ShowSpamAds();                   // offer an interstitial at a break point
+    void ShowResumeAds();                 // offer the return-to-app interstitial
+    void HideSpamAds();                   // ad-loading cover down, banners back
+    bool IsInteAdsLoadingActive() const;  // the ad-loading cover is up
+    void ShowNoAdsAvailable();            // the notice, for 1 s
     void HideNoAds();
 
     // --- stage steps the spawns run ---

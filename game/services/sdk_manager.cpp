@@ -12,6 +12,11 @@ void SDKManager::Awake() {
     if (eng::SceneObject* o = Owner()) o->dontDestroyOnLoad = true;
 }
 
+void SDKManager::Start() {
+    QF_Utils::Log("Game analytics started");
+    QF_Utils::Log("Ad revenue module started");
+}
+
 void SDKManager::AddTrackingEvent(const std::string& log) {
     ServiceEventLog::Get().AddAnalytics(log);
 }

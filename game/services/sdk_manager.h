@@ -23,6 +23,7 @@ class SDKManager : public pellavine::QF_Singleton<SDKManager> {
     static void PushAttributionEvent(const std::string& eventName, const Values& eventValue);
 
     void Awake() override;  // survives scene loads
+    void Start() override;  // the game-analytics and ad-revenue modules
 };
 
 }  // namespace QuenfoldSDK

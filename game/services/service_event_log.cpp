@@ -1,12 +1,12 @@
 #include "game/services/service_event_log.h"
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "platform/paths.h"
+#include "platform/sdk/event_sink.h"
 
 namespace QuenfoldSDK {
 
@@ -22,10 +22,19 @@ ServiceEventLog& ServiceEventLog::Get() {
     return *log;
 }
 
-void ServiceEventLog::AddAnalytics(std::string name) {
+void ServiceEventLog::AddAnalytics(std::string name, std::map<std::string, std::string> values) {
     Event e;
     e.kind = Kind::Analytics;
     e.name = std::move(name);
+    e.values = std::move(values);
+    Add(std::move(e));
+}
+
+void ServiceEventLog::AddRevenue(std::string network, std::map<std::string, std::string> values) {
+    Event e;
+    e.kind = Kind::AdRevenue;
+    e.name = std::move(network);
+    e.values = std::move(values);
     Add(std::move(e));
 }
 
@@ -62,6 +71,12 @@ void ServiceEventLog::SetServicesReady() {
     for (const Event& e : held) Send(e);
 }
 
+std::vector<ServiceEventLog::Event> ServiceEventLog::Logged() const {
+    std::vector<Event> out(recent_.begin(), recent_.end());
+    out.insert(out.end(), held_.begin(), held_.end());
+    return out;
+}
+
 std::string ServiceEventLog::FilePath() {
     if (path_.empty()) path_ = plat::WritableDir() + kFileName;
     return path_;
@@ -69,17 +84,19 @@ std::string ServiceEventLog::FilePath() {
 
 void ServiceEventLog::Send(const Event& e) {
     ++sent_;
+    recent_.push_back(e);
+    if (recent_.size() > kRecent) recent_.pop_front();
     nlohmann::json line;
     line["seq"] = sent_;
-    line["kind"] = e.kind == Kind::Analytics ? "analytics" : "attribution";
+    line["kind"] = e.kind == Kind::Analytics     ? "analytics"
+                   : e.kind == Kind::Attribution ? "attribution"
+                                                 : "ad_revenue";
     line["event"] = e.name;
-    if (e.kind == Kind::Attribution) line["values"] = e.values;
+    if (e.kind != Kind::Analytics || !e.values.empty()) line["values"] = e.values;
     line["time"] = e.time;
-    if (e.kind == Kind::Analytics) eng::log::Info("Firebase log: " + e.name);
+    if (e.kind == Kind::Analytics) eng::log::Info("Analytics log: " + e.name);
 
-    std::ofstream out(FilePath(), std::ios::app);
-    if (out) out << line.dump() << '\n';
-    if (!out && !warned_) {
+    if (!plat::sdk::EventSink::Append(FilePath(), line.dump()) && !warned_) {
         // The game goes on; later events are still tried (the disk may come back).
         eng::log::Warn("service events: cannot write " + FilePath());
         warned_ = true;

@@ -6,6 +6,8 @@
 //
 //   {"seq":1,"kind":"analytics","event":"finish_head","time":12.5}
 //   {"seq":2,"kind":"attribution","event":"completed_level_3","values":{}}
+//   {"seq":3,"kind":"analytics","event":"ad_impression","values":{"value":"0.0042",...}}
+//   {"seq":4,"kind":"ad_revenue","event":"house_mediation","values":{"revenue":"0.0042",...}}
 //
 // `time` is the engine's real time (seconds since start) when the game logged the event. One
 // log per engine run (a new run starts with an empty, not-ready log). At most kMaxHeld events
@@ -22,11 +24,11 @@ namespace QuenfoldSDK {
 
 class ServiceEventLog {
   public:
-    enum class Kind { Analytics, Attribution };
+    enum class Kind { Analytics, Attribution, AdRevenue };
     struct Event {
         Kind kind = Kind::Analytics;
         std::string name;
-        std::map<std::string, std::string> values;  // attribution only
+        std::map<std::string, std::string> values;  // parameters (empty: none)
         double time = 0;
     };
     static constexpr const char* kFileName = "service_events.jsonl";
@@ -35,7 +37,9 @@ class ServiceEventLog {
     // The log of the running game.
     static ServiceEventLog& Get();
 
-    void AddAnalytics(std::string name);
+    void AddAnalytics(std::string name, std::map<std::string, std::string> values = {});
+    // One paid impression for the ad-revenue module: network, revenue, currency and extras.
+    void AddRevenue(std::string network, std::map<std::string, std::string> values);
     void AddAttribution(std::string name, std::map<std::string, std::string> values);
 
     // The services are up: the held events are sent in order, and every later one at once.
@@ -43,6 +47,9 @@ class ServiceEventLog {
     bool ServicesReady() const { return ready_; }
 
     const std::deque<Event>& Held() const { return held_; }
+    // What was logged lately, sent or not, oldest first: the last kRecent sent, then the held.
+    static constexpr size_t kRecent = 256;
+    std::vector<Event> Logged() const;
     uint64_t DroppedCount() const { return dropped_; }  // held events dropped for room
     uint64_t SentCount() const { return sent_; }
     // Default: plat::WritableDir() + kFileName, decided at the first send.
@@ -54,6 +61,7 @@ class ServiceEventLog {
     void Send(const Event& e);
 
     std::deque<Event> held_;
+    std::deque<Event> recent_;
     uint64_t dropped_ = 0;
     bool ready_ = false;
     uint64_t sent_ = 0;

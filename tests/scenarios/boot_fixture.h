@@ -20,6 +20,7 @@
 #include "platform/network.h"
 #include "platform/paths.h"
 #include "platform/preference_store.h"
+#include "platform/sdk/sim.h"
 #include "platform/temp_dir.h"
 
 using namespace pellavine;
@@ -33,12 +34,14 @@ class BootTest : public ::testing::Test {
         plat::PreferenceStore::SetDefault(
             plat::PreferenceStore::Open(plat::WritableDir() + plat::PreferenceStore::kFileName));
         QuenfoldSDK::QF_Data::ResetRemoteConfig();
+        plat::sdk::SimSettings::Reset();
         plat::Network::SetOverride(true);
     }
     void TearDown() override {
         driver.reset();
         app.reset();
         plat::Network::ClearOverride();
+        plat::sdk::SimSettings::Reset();
         QuenfoldSDK::QF_Data::ResetRemoteConfig();
         plat::PreferenceStore::SetDefault(nullptr);
         plat::SetWritableDir("");

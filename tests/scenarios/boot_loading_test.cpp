@@ -108,6 +108,8 @@ TEST_F(BootTest, WithoutACallTheFallbackEndsAfterTenSecondsAndTheCurtainOpensOnT
 
 TEST_F(BootTest, WithoutANetworkNothingCountsUntilTheConnectionComesBack) {
     plat::Network::SetOverride(false);
+    // The services stay down, so only this test moves the time scale once the network is back.
+    plat::sdk::SimSettings::Current().dependenciesAvailable = false;
     ASSERT_TRUE(Boot());
     LoadingScreen* loading = Loading();
     UI()->EndFirstLoading(true);  // waits for a minimum time that does not pass
@@ -117,8 +119,10 @@ TEST_F(BootTest, WithoutANetworkNothingCountsUntilTheConnectionComesBack) {
     EXPECT_FLOAT_EQ(loading->countTimeShow, 0);
     EXPECT_FLOAT_EQ(loading->countTimeHide, LoadingScreen::kFallbackTime);
 
-    // Time scale 0 (an app-open ad on screen) also stops both counters.
+    // Time scale 0 (an app-open ad on screen) also stops both counters. The connectivity check
+    // unfreezes the game in the frame the network comes back; the ad freezes it after that.
     plat::Network::SetOverride(true);
+    driver->Step();
     app->GetEngine().GetTime().timeScale = 0;
     driver->Advance(3);
     EXPECT_FLOAT_EQ(loading->countTimeShow, 0);
@@ -135,6 +139,10 @@ TEST_F(BootTest, OfflineAnUnwaitedEndStillEndsTheLoading) {
     ASSERT_TRUE(Boot());
     driver->Advance(12);
     UI()->EndFirstLoading(false);
+    // The no-connection dialog holds the game (time scale 0): the end plays once it lets go.
+    driver->Advance(2);
+    EXPECT_TRUE(Loading()->IsShowing());
+    plat::Network::SetOverride(true);
     ASSERT_GT(StepUntil([&] { return !Loading()->IsShowing(); }, 90), 0);
     EXPECT_FALSE(UI()->isFirstLoading);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -369,12 +370,15 @@ TEST_F(CollectionsTest, BackgroundConfigurationIsReadByVersionAndLength) {
 }
 
 TEST_F(CollectionsTest, AReplacementForFourIsLoadedAndListedInsteadOfTheBuiltIn) {
+    // The configuration comes with the remote values, before the backgrounds are cached.
+    const std::string config = R"({"data":[{"version":")" + std::string(ApplicationVersion()) +
+                               R"(","id":4,"isReplace":true,"replaceData":{"name":"Tea",)"
+                               R"("description":"Tea time","itemNames":["07_Dress_a"]}}]})";
+    std::ofstream(plat::WritableDir() + "remote_config.json")
+        << nlohmann::json{{"values", {{"hien_qc", true}, {"bg_remote_config", config}}}}.dump();
     ASSERT_TRUE(ReachHome());
+    ASSERT_GT(StepUntil([&] { return UI()->isLoadBgConfigCompleted; }, 300), 0);
     log.Clear();
-    UI()->BackgroundRemoteConfigHandle(
-        R"({"data":[{"version":")" + std::string(ApplicationVersion()) +
-        R"(","id":4,"isReplace":true,"replaceData":{"name":"Tea",)"
-        R"("description":"Tea time","itemNames":["07_Dress_a"]}}]})");
     UI()->PreloadBackground();
     driver->Step(5);
     // The replacement is asked for (this build ships none, so its load fails and is logged);
@@ -416,7 +420,8 @@ TEST_F(CollectionsTest, ChoosingBackgrounds) {
     EXPECT_EQ(screen->currentVoicce, "untouched");
     EXPECT_EQ(stage->GetBG()->texture, one);
 
-    // A locked one asks for an ad; with none to show it stays locked and the notice says so.
+    // A locked one asks for an ad; with ads off it stays locked and the notice says so.
+    plat::PreferenceStore::Default().SetInt("hien_qc", 0);
     UI()->noAdsNotice->SetActive(false);
     screen->Item(5)->myBtn->Click();
     EXPECT_TRUE(screen->Item(5)->IsLocked());

@@ -30,7 +30,7 @@ void RegisterStandIn(eng::Engine& engine, UIKind kind) {
 
 int StartDollEvents() {
     int n = 0;
-    for (const auto& e : QuenfoldSDK::ServiceEventLog::Get().Held())
+    for (const auto& e : QuenfoldSDK::ServiceEventLog::Get().Logged())
         if (e.name.rfind("start_doll_", 0) == 0) ++n;
     return n;
 }

@@ -64,6 +64,7 @@ TEST_F(HomePoseTest, ATapOnTheDollClosesTheListLikeEveryOtherEntry) {
 }
 
 TEST_F(HomePoseTest, PoseOneIsFreeAndALockedPoseAsksForAnAdThatIsNotThere) {
+    plat::PreferenceStore::Default().SetInt("hien_qc", 0);  // ads are off for this player
     Home()->poseBtn->Click();
     driver->Step(30);
     EXPECT_FALSE(Badge(1));
@@ -72,7 +73,7 @@ TEST_F(HomePoseTest, PoseOneIsFreeAndALockedPoseAsksForAnAdThatIsNotThere) {
     EXPECT_TRUE(Mark(1));
     EXPECT_FALSE(Mark(2));
 
-    // No ad network yet: the notice, and the pose stays locked and unselected.
+    // No ad to show: the notice, and the pose stays locked and unselected.
     tab->Item(2)->myBtn->Click();
     driver->Step();
     ASSERT_NE(UI()->noAdsNotice.Get(), nullptr);

@@ -228,7 +228,7 @@ TEST_F(HomeTest, StartDollEventsRunFromZeroToTenAndStop) {
     auto& log = QuenfoldSDK::ServiceEventLog::Get();
     auto count = [&] {
         int n = 0;
-        for (const auto& e : log.Held())
+        for (const auto& e : log.Logged())
             if (e.name.rfind("start_doll_", 0) == 0) ++n;
         return n;
     };
@@ -236,7 +236,7 @@ TEST_F(HomeTest, StartDollEventsRunFromZeroToTenAndStop) {
     for (int i = 0; i <= 10; ++i) {
         Home()->SendEventStartCreateDollToAnalytics();
         ASSERT_EQ(count(), before + i + 1);
-        EXPECT_EQ(log.Held().back().name, "start_doll_" + std::to_string(i));
+        EXPECT_EQ(log.Logged().back().name, "start_doll_" + std::to_string(i));
     }
     Home()->SendEventStartCreateDollToAnalytics();  // the twelfth start
     EXPECT_EQ(count(), before + 11);

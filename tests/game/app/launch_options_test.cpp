@@ -51,11 +51,23 @@ TEST(LaunchOptions, ParsesEveryOption) {
     }
 }
 
+TEST(LaunchOptions, ParsesTheSimulatedServicesOptions) {
+    LaunchOptions o;
+    std::string err;
+    ASSERT_TRUE(
+        Parse({"--ads", "NoFill", "--remote-config", "/r.json", "--consent", "required"}, o, err))
+        << err;
+    EXPECT_EQ(o.ads, "NoFill");
+    EXPECT_EQ(o.remoteConfig, "/r.json");
+    EXPECT_EQ(o.consent, "required");
+}
+
 TEST(LaunchOptions, RejectsUnknownOptionsAndBadValues) {
     const std::vector<std::vector<const char*>> bad = {
         {"--bogus"},          {"--frames"},          {"--frames", "ten"}, {"--frames", "-3"},
         {"--screen", "1080"}, {"--screen", "0x100"}, {"--screen", "axb"}, {"--screen", "99999x100"},
-        {"--screenshot"},     {"--data-dir"},
+        {"--screenshot"},     {"--data-dir"},        {"--ads", "always"}, {"--ads"},
+        {"--consent", "yes"}, {"--remote-config"},
     };
     for (auto& args : bad) {
         LaunchOptions o;

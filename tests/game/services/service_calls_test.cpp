@@ -11,7 +11,9 @@
 #include "game/services/mediation_manager.h"
 #include "game/services/sdk_manager.h"
 #include "game/services/service_event_log.h"
+#include "game/services/service_hooks.h"
 #include "platform/log_capture.h"
+#include "platform/network.h"
 
 using namespace pellavine;
 
@@ -73,7 +75,7 @@ TEST_F(ServiceCallsTest, EventsAreHeldInOrderThenWrittenInThatOrder) {
     EXPECT_LT(lines[0]["time"].get<double>(),
               lines[1]["time"].get<double>());  // logged a frame apart
     EXPECT_TRUE(log.Held().empty());
-    EXPECT_EQ(logs.Count(eng::LogLevel::Info, "Firebase log: finish_head"), 1);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Info, "Analytics log: finish_head"), 1);
 }
 
 // Services that never come up must not grow the held queue without end: the oldest go, the
@@ -137,6 +139,8 @@ TEST_F(ServiceCallsTest, ARewardedRequestBeforeMediationShowsTheNoticeAndNeverCa
 }
 
 TEST_F(ServiceCallsTest, TheMrecWaitsForTheAdSdkOnlyWhenMrecAdsAreOn) {
+    plat::Network::SetOverride(true);
+    QuenfoldSDK::ServiceHooks::mrecPlaceActive = [] { return true; };  // a place that shows it
     auto* m = MediationManager::Instance();
     m->LoadTopMrec();
     EXPECT_FALSE(m->MrecWaiting());  // "show_mrec_admob" declared false
@@ -153,9 +157,12 @@ TEST_F(ServiceCallsTest, TheMrecWaitsForTheAdSdkOnlyWhenMrecAdsAreOn) {
     EXPECT_FALSE(m->MrecWaiting());
     EXPECT_EQ(logs.Count(eng::LogLevel::Info, "_________________Load Center MREC"), 1);
     m->ShowMrec(true);
+    Seconds(0.5);  // the view loads, then shows as asked
     EXPECT_TRUE(m->MrecVisible());
     m->ShowMrec(false);
     EXPECT_FALSE(m->MrecVisible());
     m->ShowMrec(true);  // the view was destroyed: nothing to show
+    Seconds(0.5);
     EXPECT_FALSE(m->MrecVisible());
+    plat::Network::ClearOverride();
 }
