@@ -26,7 +26,7 @@ namespace {
 
 void AdLog(const std::string& handler, const std::string& error = {}) {
     std::string line =
-        "===> Mediation: AdInfo " + handler + " network: " + AdNetwork::Mediation().Name();
+        "===> IronSource: AdInfo " + handler + " network: " + AdNetwork::Mediation().Name();
     if (!error.empty()) line += " error: " + error;
     QF_Utils::Log(line);
 }
@@ -431,11 +431,11 @@ namespace {
 eng::Routine ResendImpression(std::string prefix, std::string format,
                               std::map<std::string, std::string> params, float delay) {
     for (;;) {
-        QF_Utils::Log(prefix + ": Analytics Not ready! resend " + format +
+        QF_Utils::Log(prefix + ": Firebase Not ready! resend " + format +
                       " impression after {delay} seconds");
         co_await eng::WaitSeconds{delay};
         if (AnalyticsManager::IsReady) {
-            QF_Utils::Log(prefix + ": Analytics ready! Send " + format + " impression");
+            QF_Utils::Log(prefix + ": Firebase ready! Send " + format + " impression");
             ServiceEventLog::Get().AddAnalytics("ad_impression", params);
             co_return;
         }
@@ -453,14 +453,14 @@ void ReportSecondNetworkImpression(eng::Component& owner, const plat::sdk::Impre
         std::ostringstream v;
         v << value;
         QF_Utils::Log(prefix + ": Impression Data Value {value.GetType()} {value}");
-        std::map<std::string, std::string> params = {{"ad_platform", "house_network"},
+        std::map<std::string, std::string> params = {{"ad_platform", "Admob"},
                                                      {"ad_source", imp.adNetwork},
                                                      {"ad_unit_name", imp.instanceId},
                                                      {"ad_format", format},
                                                      {"value", v.str()},
                                                      {"currency", imp.currency}};
         if (AnalyticsManager::IsReady) {
-            QF_Utils::Log(prefix + ": Analytics ready! Send " + format + " impression");
+            QF_Utils::Log(prefix + ": Firebase ready! Send " + format + " impression");
             ServiceEventLog::Get().AddAnalytics("ad_impression", params);
         } else if (owner.IsActiveAndEnabled()) {
             owner.StartRoutine(ResendImpression(prefix, format, params, 2.0f));

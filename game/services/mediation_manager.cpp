@@ -161,7 +161,7 @@ void MediationManager::ImpressionDataReadyEvent(const plat::sdk::Impression& imp
     if (!imp.revenue) return;
     std::ostringstream value;
     value << *imp.revenue;
-    Params p = {{"ad_platform", "house_mediation"},
+    Params p = {{"ad_platform", "ironSource"},
                 {"ad_source", imp.adNetwork},
                 {"ad_unit_name", imp.instanceName},
                 {"ad_format", imp.adUnit},

@@ -94,7 +94,7 @@ void ServiceEventLog::Send(const Event& e) {
     line["event"] = e.name;
     if (e.kind != Kind::Analytics || !e.values.empty()) line["values"] = e.values;
     line["time"] = e.time;
-    if (e.kind == Kind::Analytics) eng::log::Info("Analytics log: " + e.name);
+    if (e.kind == Kind::Analytics) eng::log::Info("Firebase log: " + e.name);
 
     if (!plat::sdk::EventSink::Append(FilePath(), line.dump()) && !warned_) {
         // The game goes on; later events are still tried (the disk may come back).

@@ -75,7 +75,7 @@ TEST_F(ServiceCallsTest, EventsAreHeldInOrderThenWrittenInThatOrder) {
     EXPECT_LT(lines[0]["time"].get<double>(),
               lines[1]["time"].get<double>());  // logged a frame apart
     EXPECT_TRUE(log.Held().empty());
-    EXPECT_EQ(logs.Count(eng::LogLevel::Info, "Analytics log: finish_head"), 1);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Info, "Firebase log: finish_head"), 1);
 }
 
 // Services that never come up must not grow the held queue without end: the oldest go, the
