@@ -8,7 +8,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_system.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_system.h"
 #include "engine/render/image_codec.h"
@@ -121,6 +124,9 @@ std::string FindIgnoringCase(const fs::path& root, const std::string& rel) {
 }
 
 bool ReadBytes(const std::string& file, std::string& out) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size > AssetStore::kMaxFileBytes) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -257,6 +263,8 @@ AssetStore::Entry* AssetStore::Load(std::string_view path, AssetKind kind, std::
         return it->second.get();
     }
     std::string bytes;
+    if (std::error_code ec; fs::file_size(file, ec) > kMaxFileBytes && !ec)
+        return fail("is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB: " + file);
     if (!ReadBytes(file, bytes)) return fail("cannot be read: " + file);
 
     auto e = std::make_unique<Entry>();
@@ -298,15 +306,19 @@ AssetStore::Entry* AssetStore::Load(std::string_view path, AssetKind kind, std::
 void AssetStore::ReadSpriteMeta(Entry& e) {
     std::string text;
     if (!ReadBytes(e.file + ".meta", text)) return;
+    std::string why;
+    std::optional<nlohmann::json> doc =
+        ReadJson(text, e.file + ".meta", {.maxBytes = 1u << 16, .maxDepth = 4}, &why, true);
     try {
-        auto j = nlohmann::json::parse(text);
+        if (!doc) throw std::runtime_error(why);
+        const nlohmann::json& j = *doc;
         if (j.contains("border")) {
             for (int i = 0; i < 4; ++i) e.sprite->border[i] = j["border"].at(i).get<float>();
         }
         if (j.contains("pivot")) {
             e.sprite->pivot = {j["pivot"].at(0).get<float>(), j["pivot"].at(1).get<float>()};
         }
-    } catch (const nlohmann::json::exception& ex) {
+    } catch (const std::exception& ex) {
         log::Warn("assets: settings of picture '" + e.name + "' are broken (" + ex.what() +
                   "); using none");
         e.sprite->pivot = {0.5f, 0.5f};
@@ -327,12 +339,10 @@ const std::string* AssetStore::LoadText(std::string_view path) {
 std::optional<nlohmann::json> AssetStore::LoadJson(std::string_view path) {
     const std::string* text = LoadText(path);
     if (!text) return std::nullopt;
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& ex) {
-        log::Warn("assets: '" + std::string(path) + "' is not valid JSON: " + ex.what());
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<nlohmann::json> doc = ReadJson(*text, path, {}, &why, /*quiet=*/true);
+    if (!doc) log::Warn("assets: '" + std::string(path) + "' is not valid JSON: " + why);
+    return doc;
 }
 
 AudioClip* AssetStore::LoadAudioClip(std::string_view path) {

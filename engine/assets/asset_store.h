@@ -17,7 +17,8 @@
 // Absolute paths and ".." are refused. Pictures are decoded by content, so a JPEG named ".png"
 // loads. A picture's 9-slice borders and pivot come from the baker's "<file>.meta" beside it.
 // Every failure logs one line naming the path and returns null: nothing throws (a file
-// that stays missing is logged on its first miss only).
+// that stays missing is logged on its first miss only). Files are bounded before they are read
+// (kMaxFileBytes) and JSON goes through eng::ReadJson (include <nlohmann/json.hpp> to use it).
 //
 // Lifetime: loaded assets stay cached until released. Release(path) frees at once, so the
 // caller must be sure nothing still draws or plays it. Assets loaded while a prefab that owns
@@ -28,7 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ class AssetStore final : public Service {
   public:
     explicit AssetStore(Engine& engine);
     ~AssetStore() override;
+
+    // Larger files are refused unread: none of ours comes near.
+    static constexpr uintmax_t kMaxFileBytes = 64u << 20;
 
     // PELLAVINE_ASSETS_DIR when set, else the build's data folder (PV_DEFAULT_DATA_DIR).
     static std::string DefaultDataRoot();

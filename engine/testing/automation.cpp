@@ -1,6 +1,9 @@
 #include "engine/testing/automation.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/json_reader.h"
 
 namespace eng {
 
@@ -49,11 +52,13 @@ bool NumberField(const json& cmd, const char* name, double& out, json& err, bool
 }  // namespace
 
 json AutomationSession::Handle(const std::string& line) {
-    json cmd = json::parse(line, nullptr, /*allow_exceptions=*/false);
-    if (cmd.is_discarded()) return Error("not JSON");
-    if (!cmd.is_object()) return Error("a command is a JSON object");
+    std::string why;
+    std::optional<json> cmd =
+        ReadJson(line, "automation command", {kMaxLineBytes, kMaxDepth}, &why, /*quiet=*/true);
+    if (!cmd) return Error(why == "not JSON" ? why : "command refused: " + why);
+    if (!cmd->is_object()) return Error("a command is a JSON object");
     try {
-        return Dispatch(cmd);
+        return Dispatch(*cmd);
     } catch (const std::exception& ex) {
         return Error(std::string("command failed: ") + ex.what());
     }
@@ -143,7 +148,9 @@ void AutomationSession::Run(std::istream& in, std::ostream& out) {
     std::string line;
     while (!quit_ && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << Handle(line).dump() << '\n';
+        // What the target reports (object names, texts) need not be valid UTF-8; the answer is
+        // printed with such bytes replaced rather than thrown on.
+        out << Handle(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         out.flush();
     }
 }

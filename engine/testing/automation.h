@@ -8,7 +8,7 @@
 // The protocol is documented in docs/automation.md. The session drives whatever implements
 // AutomationTarget (the test driver in the game; a fake in tests).
 #include <istream>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -36,12 +36,15 @@ class AutomationSession {
   public:
     explicit AutomationSession(AutomationTarget& target) : target_(target) {}
 
-    // Handles one command line and returns the answer (never throws).
+    // Handles one command line and returns the answer (never throws). A line longer than
+    // kMaxLineBytes, nested deeper than kMaxDepth or not valid UTF-8 gets an error answer.
     nlohmann::json Handle(const std::string& line);
     // Reads lines until "quit" or end of input; writes one answer line each, flushed.
     void Run(std::istream& in, std::ostream& out);
     bool QuitRequested() const { return quit_; }
 
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
+    static constexpr int kMaxDepth = 16;
     static constexpr int kMaxStepFrames = 1'000'000;         // one command, at most
     static constexpr double kMaxAdvanceSeconds = 24 * 3600;  // one command, at most
 

@@ -1,6 +1,7 @@
 #include "engine/testing/driver.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "platform/paths.h"
 
@@ -73,10 +74,12 @@ bool ReadStep(const json& rec, LeaderboardData* step, std::string* why) {
 
 std::vector<LeaderboardData> ParseLeaderboard(std::string_view text, std::string_view source) {
     std::vector<LeaderboardData> steps;
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        eng::log::Error("Leaderboard: " + std::string(source) +
-                        " is not a JSON array of steps; the ladder is empty");
+    std::string why;
+    std::optional<json> read = eng::ReadJson(text, source, {}, &why, /*quiet=*/true);
+    const json doc = read ? std::move(*read) : json();
+    if (!doc.is_array()) {
+        eng::log::Error("Leaderboard: " + std::string(source) + " is not a JSON array of steps" +
+                        (read ? "" : " (" + why + ")") + "; the ladder is empty");
         return steps;
     }
     std::set<int32_t> ids;

@@ -3,7 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/json_depth.h"
+#include "engine/core/json_reader.h"
 
 namespace pellavine {
 
@@ -111,12 +111,11 @@ std::optional<std::vector<CategoryData>> ParseCatalogJson(std::string_view text,
         return std::nullopt;
     };
     if (text.empty()) return fail("empty text");
-    if (text.size() > kMaxCatalogBytes)
-        return fail("text of " + std::to_string(text.size()) + " bytes is over the limit");
-    if (!eng::JsonNestingWithin(text, kMaxCatalogDepth)) return fail("nested too deep");
-
-    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) return fail("not JSON");
+    std::string reason;
+    std::optional<json> doc = eng::ReadJson(text, "catalog", {kMaxCatalogBytes, kMaxCatalogDepth},
+                                            &reason, /*quiet=*/true);
+    if (!doc) return fail(reason);
+    const json& root = *doc;
     if (!root.is_array()) return fail("not an array of categories");
 
     Reader reader;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "platform/paths.h"
 #include "platform/preference_store.h"
@@ -53,11 +53,7 @@ std::unique_ptr<QF_RemoteConfig> LoadAsset() {
             doc = assets.LoadJson(QF_Data::kAssetPath);
     } else {
         const std::string file = plat::FindDataFile(std::string(QF_Data::kAssetPath) + ".json");
-        if (!file.empty()) {
-            std::ifstream in(file);
-            doc = nlohmann::json::parse(in, nullptr, false);
-            if (doc->is_discarded()) doc.reset();
-        }
+        if (!file.empty()) doc = eng::ReadJsonFile(file);
     }
     if (!doc) {
         QF_Utils::Log("Remote Config not set", QF_Utils::LogType::Warning);

@@ -1,6 +1,7 @@
 #include "game/stage/default_items.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/test_data_dir.h"
 #include "engine/core/engine.h"
 #include "engine/render/draw_system.h"
