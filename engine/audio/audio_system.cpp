@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,18 +37,6 @@ float ChunkSeconds(const Mix_Chunk* chunk) {
     return static_cast<float>(chunk->alen) / (static_cast<float>(freq) * channels * bytesPerSample);
 }
 
-// Without a mixer, WAV still tells its length, so timing stays right.
-float WavSeconds(const void* data, size_t size) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return -1;
-    SDL_FreeWAV(buf);
-    const int bytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
-    if (spec.freq <= 0 || spec.channels <= 0 || bytes <= 0) return -1;
-    return static_cast<float>(len) / (static_cast<float>(spec.freq) * spec.channels * bytes);
-}
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
@@ -109,19 +98,27 @@ AudioOutput AudioSystem::Open() {
 std::unique_ptr<AudioClip> AudioSystem::DecodeClip(const std::string& name, const void* data,
                                                    size_t size) {
     Open();
+    WavHeader wav;
+    std::string why;
+    if (size > static_cast<size_t>(INT32_MAX)) why = "too large";
+    if (!why.empty() || !ReadWavHeader(data, size, wav, &why)) {
+        log::Warn("audio: '" + name + "' refused before decoding: " + why);
+        return nullptr;
+    }
     auto clip = std::make_unique<AudioClip>();
     clip->name = name;
-    if (output_ == AudioOutput::None) {
-        float secs = WavSeconds(data, size);
-        if (secs < 0) {
-            log::Warn("audio: cannot read '" + name + "' without a mixer (only WAV is read)");
-            return nullptr;
-        }
-        clip->length = secs;
+    if (output_ == AudioOutput::None) {  // no mixer: the header still tells the length
+        clip->length = static_cast<float>(wav.Seconds());
         return clip;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    clip->chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!rw) {
+        log::Warn("audio: cannot decode '" + name + "': " + SDL_GetError());
+        return nullptr;
+    }
+    // Closed here, not by the loader: its failure paths do not all close it.
+    clip->chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
     if (!clip->chunk) {
         log::Warn("audio: cannot decode '" + name + "': " + Mix_GetError());
         return nullptr;

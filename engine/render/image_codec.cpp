@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -122,18 +125,134 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+namespace {
+
+uint32_t Be32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+uint16_t Be16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+
+bool PngHeader(const uint8_t* b, size_t n, Header& out, std::string& why) {
+    // signature, then the IHDR chunk: length, "IHDR", width, height (big-endian)
+    if (n < 24 || std::memcmp(b + 12, "IHDR", 4) != 0) {
+        why = "PNG header cut short";
+        return false;
+    }
+    const uint32_t w = Be32(b + 16), h = Be32(b + 20);
+    if (w > static_cast<uint32_t>(INT32_MAX) || h > static_cast<uint32_t>(INT32_MAX)) {
+        why = "PNG size out of range";
+        return false;
+    }
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    return true;
+}
+
+bool JpegHeader(const uint8_t* b, size_t n, Header& out, std::string& why) {
+    // Walk the marker segments after SOI to the first start-of-frame, which holds the size.
+    size_t i = 2;
+    while (i + 4 <= n) {
+        if (b[i] != 0xFF) {
+            why = "JPEG markers broken";
+            return false;
+        }
+        const uint8_t m = b[i + 1];
+        if (m == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {  // markers without a length
+            i += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA) break;  // end of image or scan data before any frame
+        const size_t len = Be16(b + i + 2);
+        if (len < 2) break;
+        const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (frame) {
+            if (i + 9 > n) break;
+            out.height = Be16(b + i + 5);
+            out.width = Be16(b + i + 7);
+            return true;
+        }
+        i += 2 + len;
+    }
+    why = "JPEG without a frame header";
+    return false;
+}
+
+}  // namespace
+
+bool ReadHeader(const void* data, size_t size, Header& out, std::string* why) {
+    out = Header{};
+    std::string reason;
+    const auto* b = static_cast<const uint8_t*>(data);
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    bool ok = false;
+    if (b && size >= 8 && std::memcmp(b, kPng, 8) == 0) {
+        out.format = Format::PNG;
+        ok = PngHeader(b, size, out, reason);
+    } else if (b && size >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+        out.format = Format::JPEG;
+        ok = JpegHeader(b, size, out, reason);
+    } else {
+        reason = "not a PNG or JPEG picture";
+    }
+    if (!ok && why) *why = reason;
+    return ok;
+}
+
 bool Decode(const void* data, size_t size, Pixels& out) {
+    return Decode(data, size, out, kMaxSide);
+}
+
+bool Decode(const void* data, size_t size, Pixels& out, int maxSide) {
     EnsureInit();
     out = Pixels{};
     if (!data || size == 0) {
         log::Warn("decode picture: no bytes");
         return false;
     }
+    Header h;
+    std::string why;
+    if (!ReadHeader(data, size, h, &why)) {
+        log::Warn("decode picture: " + why);
+        return false;
+    }
+    const std::string dims = std::to_string(h.width) + " x " + std::to_string(h.height);
+    if (h.width <= 0 || h.height <= 0) {
+        log::Warn("decode picture: empty size " + dims);
+        return false;
+    }
+    if (h.width > maxSide || h.height > maxSide || int64_t{h.width} * h.height > kMaxPixels) {
+        log::Warn("decode picture: " + dims + " is over the limit (" + std::to_string(maxSide) +
+                  " a side, " + std::to_string(kMaxPixels >> 20) + " M pixels); not decoded");
+        return false;
+    }
+    if (size > static_cast<size_t>(INT32_MAX)) {
+        log::Warn("decode picture: " + std::to_string(size) + " bytes is too many");
+        return false;
+    }
+    // After the checks: the same bytes are refused under a tighter bound however they were read.
     if (FindDecoded(data, size, out)) return true;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;  // detects the format by content
+    if (!rw) {
+        log::Warn(std::string("decode picture: ") + SDL_GetError());
+        return false;
+    }
+    // The decoder of the format the header named, not SDL2_image's guess among all it knows.
+    SDL_Surface* s = h.format == Format::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!s) {
         log::Warn(std::string("decode picture: ") + IMG_GetError());
+        return false;
+    }
+    if (s->w != h.width || s->h != h.height) {
+        log::Warn("decode picture: decoded " + std::to_string(s->w) + " x " + std::to_string(s->h) +
+                  " but the header says " + dims);
+        SDL_FreeSurface(s);
         return false;
     }
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -164,8 +283,15 @@ bool LoadFile(const std::string& path, Pixels& out) {
         out = Pixels{};
         return false;
     }
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec) {
+        log::Warn("picture refused, larger than " + std::to_string(kMaxFileBytes >> 20) +
+                  " MB: " + path);
+        out = Pixels{};
+        return false;
+    }
     std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (!Decode(bytes.data(), bytes.size(), out)) {
+    if (!Decode(bytes.data(), bytes.size(), out, kMaxPixelsSide)) {
         log::Warn("picture unreadable: " + path);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "engine/skeleton/animation_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -68,9 +69,11 @@ void AnimationState::Update(float dt) {
         if (t->loop) {
             if (d > 0) {
                 // one completion per wrap passed in this step
-                auto wrapsBefore = static_cast<long>(std::floor(before / d));
-                auto wrapsAfter = static_cast<long>(std::floor(t->time / d));
-                for (long w = wrapsBefore; w < wrapsAfter && w - wrapsBefore < 8; ++w) {
+                // (in double and capped before the cast: a tiny duration makes huge counts)
+                const double wraps =
+                    std::floor(double{t->time} / d) - std::floor(double{before} / d);
+                const int n = wraps > 0 ? static_cast<int>(std::min(wraps, 8.0)) : 0;
+                for (int w = 0; w < n; ++w) {
                     ++t->completions;
                     queue_.push_back(*t);
                 }

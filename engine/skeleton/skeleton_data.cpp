@@ -1,12 +1,16 @@
 #include "engine/skeleton/skeleton_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
-#include "engine/core/json_depth.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -15,7 +19,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kMaxDepth = 64;  // our files nest about 7 deep; deeper text is not ours
+// Our rigs nest about 7 deep and the doll's is about 0.1 MB: the common JSON limits fit.
+const JsonLimits kRigLimits{};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -42,11 +47,36 @@ class SkeletonDataReader {
             Warn(where + ": \"" + key + "\" is not a number");
             return fallback;
         }
-        return it->get<float>();
+        const double v = it->get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+            Warn(where + ": \"" + key + "\" is out of range");
+            return fallback;
+        }
+        return static_cast<float>(v);
     }
-    std::string Str(const json& o, const char* key, const std::string& fallback = "") {
+    // A time or a duration: a number that is 0 or a normal positive float. Denormals are
+    // refused too, since dividing by one overflows. False (logged) when absent or bad.
+    bool Time(const json& o, const char* key, float& out, const std::string& where) {
         auto it = o.find(key);
-        if (it == o.end() || !it->is_string()) return fallback;
+        if (it == o.end()) return false;
+        const float v = Num(o, key, -1, where);
+        if (!(v == 0 || (v > 0 && std::isnormal(v)))) {
+            if (it->is_number()) Warn(where + ": \"" + key + "\" is negative or too small");
+            return false;
+        }
+        out = v;
+        return true;
+    }
+    // A text field: absent or null gives `fallback`; another type is logged, and gives it too.
+    std::string Str(const json& o, const char* key, const std::string& fallback = "",
+                    const std::string& where = "") {
+        auto it = o.find(key);
+        if (it == o.end() || it->is_null()) return fallback;
+        if (!it->is_string()) {
+            Warn((where.empty() ? std::string("an entry") : where) + ": \"" + key +
+                 "\" is not a text");
+            return fallback;
+        }
         return it->get<std::string>();
     }
     // "rrggbb" or "rrggbbaa" hex, or [r, g, b, a] in 0..1.
@@ -84,8 +114,11 @@ class SkeletonDataReader {
         }
         return c;
     }
-    CurveType Curve(const json& k) {
-        return Str(k, "curve", "linear") == "stepped" ? CurveType::Stepped : CurveType::Linear;
+    CurveType Curve(const json& k, const std::string& where) {
+        const std::string c = Str(k, "curve", "linear", where);
+        if (c == "stepped") return CurveType::Stepped;
+        if (c != "linear") Warn(where + ": unknown curve \"" + c + "\"");
+        return CurveType::Linear;
     }
 
     void Bones(const json& arr) {
@@ -99,6 +132,10 @@ class SkeletonDataReader {
             bd.name = Str(b, "name");
             if (bd.name.empty() || d_.boneIndex_.count(bd.name)) {
                 Warn("bone without a name or with a repeated name \"" + bd.name + "\"");
+                continue;
+            }
+            if (auto p = b.find("parent"); p != b.end() && !p->is_string() && !p->is_null()) {
+                Warn("bone \"" + bd.name + "\": \"parent\" is not a bone name");
                 continue;
             }
             std::string parent = Str(b, "parent");
@@ -140,7 +177,7 @@ class SkeletonDataReader {
                 continue;
             }
             sd.boneIndex = it->second;
-            sd.attachmentName = Str(s, "attachment");
+            sd.attachmentName = Str(s, "attachment", "", "slot \"" + sd.name + "\"");
             sd.color = ColorField(s, "color", Color::White(), "slot \"" + sd.name + "\"");
             sd.index = static_cast<int>(d_.slots_.size());
             d_.slotIndex_[sd.name] = sd.index;
@@ -192,7 +229,7 @@ class SkeletonDataReader {
         auto at = std::make_unique<Attachment>();
         const std::string where = "skin \"" + skin + "\" attachment \"" + key + "\"";
         at->name = key;
-        at->path = Str(a, "path", key);
+        at->path = Str(a, "path", key, where);
         at->offset = {Num(a, "x", 0, where), Num(a, "y", 0, where)};
         at->rotation = Num(a, "rotation", 0, where);
         at->scale = {Num(a, "scaleX", 1, where), Num(a, "scaleY", 1, where)};
@@ -210,9 +247,13 @@ class SkeletonDataReader {
             return;
         }
         for (const auto& k : arr) {
-            if (!k.is_object()) continue;
+            if (!k.is_object()) {
+                Warn(where + ": a key that is not an object");
+                continue;
+            }
             K key;
-            key.time = std::max(0.0f, Num(k, "time", 0, where));
+            key.time = 0;
+            if (k.contains("time") && !Time(k, "time", key.time, where)) continue;
             if (!fill(k, key)) continue;
             out.push_back(std::move(key));
         }
@@ -245,14 +286,14 @@ class SkeletonDataReader {
                     if (auto r = b->find("rotate"); r != b->end())
                         Keys(*r, tl.rotate, w, [&](const json& k, FloatKey& key) {
                             key.value = Num(k, "value", 0, w);
-                            key.curve = Curve(k);
+                            key.curve = Curve(k, w);
                             return true;
                         });
                     auto vec2 = [&](const char* name, std::vector<Vec2Key>& out, float dflt) {
                         if (auto r = b->find(name); r != b->end())
                             Keys(*r, out, w, [&](const json& k, Vec2Key& key) {
                                 key.value = {Num(k, "x", dflt, w), Num(k, "y", dflt, w)};
-                                key.curve = Curve(k);
+                                key.curve = Curve(k, w);
                                 return true;
                             });
                     };
@@ -283,21 +324,23 @@ class SkeletonDataReader {
                                 Warn(w + ": a colour key without a colour");
                                 return false;
                             }
-                            key.curve = Curve(k);
+                            key.curve = Curve(k, w);
                             return true;
                         });
                     if (auto a = s->find("attachment"); a != s->end())
                         Keys(*a, tl.attachment, w, [&](const json& k, AttachmentKey& key) {
-                            auto v = k.find("name");
-                            if (v != k.end() && v->is_string()) key.name = v->get<std::string>();
-                            return true;  // no name (or null) = show nothing
+                            // no name (or null) = show nothing
+                            key.name = Str(k, "name", "", w);
+                            return true;
                         });
                     if (!tl.color.empty()) last = std::max(last, tl.color.back().time);
                     if (!tl.attachment.empty()) last = std::max(last, tl.attachment.back().time);
                     anim.slots.push_back(std::move(tl));
                 }
             }
-            anim.duration = std::max(0.0f, Num(*it, "duration", last, where));
+            anim.duration = last;
+            if (it->contains("duration") && !Time(*it, "duration", anim.duration, where))
+                anim.duration = last;
             d_.animationIndex_[anim.name] = static_cast<int>(d_.animations_.size());
             d_.animations_.push_back(std::move(anim));
         }
@@ -310,9 +353,16 @@ class SkeletonDataReader {
 
 std::unique_ptr<SkeletonData> SkeletonData::LoadFile(const std::string& path,
                                                      const PictureLookup& pictures) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (ec || !in) {
         log::Error("skeleton: cannot open " + path);
+        return nullptr;
+    }
+    if (size > kRigLimits.maxBytes) {
+        log::Error("skeleton " + path + ": " + std::to_string(size) + " bytes, over the limit of " +
+                   std::to_string(kRigLimits.maxBytes) + ", not loaded");
         return nullptr;
     }
     std::ostringstream ss;
@@ -323,19 +373,36 @@ std::unique_ptr<SkeletonData> SkeletonData::LoadFile(const std::string& path,
 std::unique_ptr<SkeletonData> SkeletonData::LoadText(std::string_view text,
                                                      const PictureLookup& pictures,
                                                      const std::string& sourceName) {
-    if (!JsonNestingWithin(text, kMaxDepth)) {
-        log::Error("skeleton " + sourceName + ": nested too deeply, not loaded");
+    // A repeated name would silently replace the first entry: keep the first, log the rest.
+    std::set<std::string> topKeys, animationNames;
+    std::vector<std::string> repeated;
+    bool inAnimations = false;
+    auto keys = [&](int depth, const std::string& key) {
+        if (depth == 1) {
+            const bool first = topKeys.insert(key).second;
+            inAnimations = first && key == "animations";
+            if (!first) repeated.push_back("top-level key \"" + key + "\"");
+            return first;
+        }
+        if (depth == 2 && inAnimations && !animationNames.insert(key).second) {
+            repeated.push_back("animation \"" + key + "\"");
+            return false;
+        }
+        return true;
+    };
+    std::string why;
+    std::optional<json> doc = ReadJson(text, sourceName, kRigLimits, &why, /*quiet=*/true, keys);
+    if (!doc || !doc->is_object()) {
+        log::Error("skeleton " + sourceName + ": " + (doc ? "not a JSON object" : why) +
+                   ", not loaded");
         return nullptr;
     }
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        log::Error("skeleton " + sourceName + ": not a JSON object, not loaded");
-        return nullptr;
-    }
+    const json& root = *doc;
     auto data = std::make_unique<SkeletonData>();
     SkeletonDataReader r(*data, sourceName);
+    for (const std::string& what : repeated) r.Warn(what + " is repeated");
     try {
-        data->name = r.Str(root, "name", sourceName);
+        data->name = r.Str(root, "name", sourceName, "header");
         data->pixelsPerUnit = r.Num(root, "pixelsPerUnit", 100, "header");
         if (data->pixelsPerUnit <= 0) data->pixelsPerUnit = 100;
         if (auto it = root.find("bones"); it != root.end()) r.Bones(*it);
