@@ -92,6 +92,8 @@ TEST_F(AssetStoreTest, DecodesPicturesByContentSoAJpegNamedPngLoads) {
 TEST_F(AssetStoreTest, MissingOrBrokenPicturesLogAndReturnNothing) {
     dir.Write("Bad/broken.png", "this is not a picture");
     dir.Write("Bad/empty.png", "");
+    // A picture format the store does not read, under a picture name: refused like a broken one
+    dir.Write("Bad/huge.png", R"(<svg width="30000" height="30000"></svg>)");
     LogCatcher log;
     EXPECT_EQ(store.LoadSprite("Avatars/9"), nullptr);
     EXPECT_TRUE(log.Has("Avatars/9", "missing"));
@@ -101,6 +103,9 @@ TEST_F(AssetStoreTest, MissingOrBrokenPicturesLogAndReturnNothing) {
     EXPECT_EQ(store.LoadSprite("Bad/broken"), nullptr);
     EXPECT_TRUE(log.Has("Bad/broken", "cannot be decoded"));
     EXPECT_EQ(store.LoadSprite("Bad/empty"), nullptr);
+    EXPECT_EQ(store.LoadSprite("Bad/huge"), nullptr);
+    EXPECT_TRUE(log.Has("not a PNG or JPEG"));
+    EXPECT_TRUE(log.Has("Bad/huge", "cannot be decoded"));
     EXPECT_EQ(store.LoadSprite("../../etc/hosts"), nullptr);
     EXPECT_TRUE(log.Has("../../etc/hosts", "refused"));
     EXPECT_EQ(store.LoadedCount(), 0u);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_fixture.h"
 
@@ -83,6 +84,73 @@ TEST(SkeletonData, BadEntriesAreLoggedAndSkipped) {
     EXPECT_TRUE(log.Has("\"x\" is not a number"));
     EXPECT_TRUE(log.Has("bad colour"));
     EXPECT_TRUE(log.Has("repeated name \"root\""));
+}
+
+TEST(SkeletonData, WronglyTypedValuesAreLoggedAndSkippedAsTheFormatSays) {
+    LogLines log;
+    auto data = eng::SkeletonData::LoadText(R"({
+      "bones": [{"name": "root"}, {"name": "arm", "parent": 3}, {"name": "leg", "parent": "root"}],
+      "slots": [{"name": "A", "bone": "leg", "attachment": 5}, {"name": "B", "bone": "root", "attachment": "b"}],
+      "skins": [{"name": "default", "attachments": {"B": {"b": {"path": 7, "width": 1, "height": 1}}}}],
+      "animations": {
+        "walk": {"duration": 1e-40,
+                 "bones": {"leg": {"rotate": [5, {"time": -1, "value": 3},
+                                              {"time": 1, "value": 2, "curve": "bezier"},
+                                              {"time": 0.5, "value": 1, "curve": 4},
+                                              {"time": 1e-42, "value": 9}]}},
+                 "slots": {"B": {"attachment": [{"time": 0, "name": 3}]}}},
+        "walk": {"duration": 9},
+        "long": {"duration": -2, "bones": {"leg": {"translate": [{"time": 2, "x": 1e300}]}}},
+        "huge": {"duration": 1e39}
+      }
+    })",
+                                            {}, "typed");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->FindBone("arm"), nullptr);  // a numeric parent is not a root
+    EXPECT_TRUE(log.Has("bone \"arm\": \"parent\" is not a bone name"));
+    EXPECT_EQ(data->FindSlot("A")->attachmentName, "");
+    EXPECT_TRUE(log.Has("slot \"A\": \"attachment\" is not a text"));
+    EXPECT_EQ(data->DefaultSkin()->GetAttachment(1, "b")->path, "b");
+    EXPECT_TRUE(log.Has("\"path\" is not a text"));
+
+    ASSERT_EQ(data->Animations().size(), 3u);
+    const eng::Animation* walk = data->FindAnimation("walk");
+    ASSERT_NE(walk, nullptr);
+    EXPECT_FLOAT_EQ(walk->duration,
+                    1);  // the first "walk", its bad duration replaced by the last key
+    EXPECT_TRUE(log.Has("animation \"walk\" is repeated"));
+    EXPECT_TRUE(log.Has("\"duration\" is negative or too small"));
+    const auto& rotate = walk->bones.at(0).rotate;
+    ASSERT_EQ(rotate.size(), 2u);  // not an object, negative time and denormal time are dropped
+    EXPECT_FLOAT_EQ(rotate[0].time, 0.5f);
+    EXPECT_EQ(rotate[1].curve, eng::CurveType::Linear);
+    EXPECT_TRUE(log.Has("a key that is not an object"));
+    EXPECT_TRUE(log.Has("\"time\" is negative or too small"));
+    EXPECT_TRUE(log.Has("unknown curve \"bezier\""));
+    EXPECT_TRUE(log.Has("\"curve\" is not a text"));
+    ASSERT_EQ(walk->slots.at(0).attachment.size(), 1u);
+    EXPECT_EQ(walk->slots[0].attachment[0].name, "");
+    EXPECT_TRUE(log.Has("\"name\" is not a text"));
+
+    const eng::Animation* lng = data->FindAnimation("long");
+    EXPECT_FLOAT_EQ(lng->duration, 2);
+    EXPECT_FLOAT_EQ(lng->bones.at(0).translate.at(0).value.x, 0);
+    EXPECT_TRUE(log.Has("\"x\" is out of range"));
+    EXPECT_FLOAT_EQ(data->FindAnimation("huge")->duration, 0);
+    EXPECT_TRUE(log.Has("\"duration\" is out of range"));
+}
+
+TEST(SkeletonData, ATinyLoopDurationCountsAtMostEightWrapsAStep) {
+    auto data = eng::SkeletonData::LoadText(
+        R"({"bones": [{"name": "root"}], "animations": {"blink": {"duration": 1e-30}}})", {}, "t");
+    ASSERT_TRUE(data);
+    ASSERT_FLOAT_EQ(data->FindAnimation("blink")->duration, 1e-30f);
+    eng::AnimationState state(*data);
+    int completions = 0;
+    state.onComplete.Add([&](const eng::TrackEntry&) { ++completions; });
+    state.SetAnimation(0, "blink", /*loop=*/true);
+    state.Update(1000);  // 1e33 wraps: far past what an integer holds
+    EXPECT_EQ(completions, 8);
 }
 
 TEST(SkeletonData, UnusableTextGivesNoDataAndALogLine) {

@@ -124,4 +124,40 @@ TEST(AutomationTest, RunAnswersEachLineAndStopsAtQuit) {
     EXPECT_EQ(t.frame, 2);
 }
 
+TEST(AutomationTest, InvalidUtf8GetsAnErrorAnswerAndTheSessionGoesOn) {
+    FakeTarget t;
+    t.texts["Home/Play"] = "PL\xc3";  // an object's text cut inside a character
+    eng::AutomationSession s(t);
+    std::istringstream in(
+        "{\"cmd\":\"tap\",\"path\":\"Home/Play\xff\"}\n"  // invalid byte in a string
+        "{\"cmd\":\"fly\xe2\x82\"}\n"                     // a character cut short
+        "\xff\xfe\n"
+        "{\"cmd\":\"text\",\"path\":\"Home/Play\"}\n"
+        "{\"cmd\":\"step\",\"frames\":3}\n");
+    std::ostringstream out;
+    s.Run(in, out);
+    std::istringstream answers(out.str());
+    std::string line;
+    std::vector<json> got;
+    while (std::getline(answers, line)) got.push_back(json::parse(line));  // each one is JSON
+    ASSERT_EQ(got.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(got[i]["error"], "not JSON") << i;
+    EXPECT_EQ(got[3]["ok"], true);
+    EXPECT_EQ(got[3]["text"], "PL\xef\xbf\xbd");  // the broken byte shown as U+FFFD
+    EXPECT_EQ(got[4]["frame"], 3);
+    EXPECT_TRUE(t.taps.empty());
+}
+
+TEST(AutomationTest, OverlongOrDeepCommandsAreRefused) {
+    FakeTarget t;
+    eng::AutomationSession s(t);
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    json a = s.Handle(deep);
+    EXPECT_EQ(a["ok"], false);
+    EXPECT_NE(a["error"].get<std::string>().find("nested deeper"), std::string::npos);
+    const std::string longPath(eng::AutomationSession::kMaxLineBytes, 'x');
+    a = s.Handle(R"({"cmd":"tap","path":")" + longPath + R"("})");
+    EXPECT_NE(a["error"].get<std::string>().find("over the limit"), std::string::npos);
+}
+
 }  // namespace

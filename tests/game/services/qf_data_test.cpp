@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_store.h"
@@ -166,6 +168,23 @@ TEST_F(QFDataTest, AMissingAssetMakesEveryKeyUnknown) {
     EXPECT_EQ(QF_Data::GetIntData("ads_interval"), 0);
     EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "Remote Config not set"), 1);
     EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "not found!"), 2);
+}
+
+TEST_F(QFDataTest, ADeeplyNestedDefaultIsRefusedNotRecursedInto) {
+    TempDir data;
+    std::filesystem::create_directories(data / "RemoteConfig");
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');  // 400 KB
+    std::ofstream(data / "RemoteConfig/RemoteConfigData.json")
+        << R"({"_data": [{"VariableName": "ads_interval", "Type": 0, "DefaultValue": )" << deep
+        << "}]}";
+    eng::ManualClock clock;
+    eng::Engine engine(&clock);
+    engine.GetService<eng::AssetStore>().SetDataRoot(data.Path());
+    LogCapture logs;
+    EXPECT_EQ(QF_Data::RemoteConfig(), nullptr);
+    EXPECT_EQ(QF_Data::GetIntData("ads_interval"), 0);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "nested deeper than"), 1);
+    EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "Remote Config not set"), 1);
 }
 
 TEST_F(QFDataTest, InterstitialCounterDefaultsToZero) {
