@@ -59,9 +59,10 @@ class SkeletonDataReader {
     bool Time(const json& o, const char* key, float& out, const std::string& where) {
         auto it = o.find(key);
         if (it == o.end()) return false;
-        const float v = Num(o, key, -1, where);
+        const float v = Num(o, key, std::numeric_limits<float>::quiet_NaN(), where);
+        if (std::isnan(v)) return false;  // not a number, or out of range: Num said so
         if (!(v == 0 || (v > 0 && std::isnormal(v)))) {
-            if (it->is_number()) Warn(where + ": \"" + key + "\" is negative or too small");
+            Warn(where + ": \"" + key + "\" is negative or too small");
             return false;
         }
         out = v;
@@ -338,9 +339,8 @@ class SkeletonDataReader {
                     anim.slots.push_back(std::move(tl));
                 }
             }
-            anim.duration = last;
-            if (it->contains("duration") && !Time(*it, "duration", anim.duration, where))
-                anim.duration = last;
+            anim.duration = last;  // kept when the file's duration is bad
+            if (it->contains("duration")) Time(*it, "duration", anim.duration, where);
             d_.animationIndex_[anim.name] = static_cast<int>(d_.animations_.size());
             d_.animations_.push_back(std::move(anim));
         }
