@@ -39,12 +39,12 @@ TEST(ImageCodec, RefusesFormatsOtherThanPngAndJpegBeforeDecoding) {
         const char* what;
         std::string bytes;
     } cases[] = {
-        // 16 bytes that ask a PNM decoder for gigabytes
-        {"PNM", "P5 90000 90000 1"},
-        {"SVG of 30000 x 30000",
+        // 16 bytes for which SDL2_image's PNM decoder asks for 7.8 GB
+        {"PNM", std::string("P4 88300 88300\n\0", 16)},
+        {"SVG of 30000 x 30000 (3.6 GB of pixels)",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="30000"><rect width="9"/></svg>)"},
         {"small SVG", R"(<svg width="9e9" height="9e9"></svg>)"},
-        {"XCF of 0 x 0", std::string("gimp xcf file\0\0\0\0\0\0\0\0\0\0\0\0\0", 26)},
+        {"XCF of 0 x 0 (decoded as a success)", std::string("gimp xcf file\0\0\0\0\0\0\0\0\0\0\0\0\0", 26)},
         {"BMP",
          std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x10\x27\0\0\x10\x27\0\0", 26)},
         {"text", "this is not a picture"},
