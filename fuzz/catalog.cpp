@@ -5,9 +5,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pvfuzz::QuietLog();
     std::string why;
-    if (auto cats = ParseCatalogJson(pvfuzz::Text(data, size), &why)) {
+    if (auto cats = pellavine::ParseCatalogJson(pvfuzz::Text(data, size), &why)) {
         // What was read must write back and read again.
-        if (!ParseCatalogJson(WriteCatalogJson(*cats))) __builtin_trap();
+        if (!pellavine::ParseCatalogJson(pellavine::WriteCatalogJson(*cats))) __builtin_trap();
     }
     return 0;
 }

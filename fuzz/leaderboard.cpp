@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pvfuzz::QuietLog();
-    ParseLeaderboard(pvfuzz::Text(data, size), "fuzz");
+    pellavine::ParseLeaderboard(pvfuzz::Text(data, size), "fuzz");
     return 0;
 }

@@ -17,6 +17,10 @@
 
 namespace {
 
+using pellavine::CategoryController;
+using pellavine::CharacterController;
+using pellavine::DataBaseManager;
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
