@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/image_codec.h"
@@ -207,8 +208,10 @@ bool LookFile::ReadLook(const std::vector<uint8_t>& bytes, Look& out, std::strin
         return fail("the picture's size is out of range");
     if (!found) return fail("a PNG without a Pellavine look in it");
     if (payload.size() > kMaxChunkBytes) return fail("the look text is too long");
-    nlohmann::json doc = nlohmann::json::parse(payload, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("the look text is not readable");
+    std::optional<nlohmann::json> read =
+        eng::ReadJson(payload, "look", {kMaxChunkBytes, 8}, nullptr, /*quiet=*/true);
+    if (!read || !read->is_object()) return fail("the look text is not readable");
+    const nlohmann::json& doc = *read;
     auto outfit = doc.find("outfit");
     auto bg = doc.find("background");
     if (outfit == doc.end() || !outfit->is_string()) return fail("the look has no outfit");

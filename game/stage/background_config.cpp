@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/json_depth.h"
+#include "engine/core/json_reader.h"
 
 #ifndef PV_APP_VERSION
 #define PV_APP_VERSION "0.0"
@@ -54,21 +54,10 @@ std::string_view ApplicationVersion() {
 bool AppendBackgroundConfig(std::string_view json, std::string_view version,
                             AllBackgroundConfigData& config, std::string* why) {
     // Bounded before parsing: the text comes from the network.
-    if (json.size() > kMaxConfigBytes) {
-        if (why) *why = "larger than " + std::to_string(kMaxConfigBytes) + " bytes";
-        return false;
-    }
-    if (!eng::JsonNestingWithin(json, 16)) {
-        if (why) *why = "nested too deeply";
-        return false;
-    }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::exception& e) {
-        if (why) *why = e.what();
-        return false;
-    }
+    std::optional<nlohmann::json> read =
+        eng::ReadJson(json, "background config", {kMaxConfigBytes, 16}, why, /*quiet=*/true);
+    if (!read) return false;
+    const nlohmann::json& doc = *read;
     if (!doc.is_object()) {
         if (why) *why = "not a JSON object";
         return false;
