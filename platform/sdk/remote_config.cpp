@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
-#include "engine/core/json_depth.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "platform/paths.h"
 #include "platform/preference_store.h"
@@ -52,11 +52,11 @@ std::map<std::string, std::string> LoadActive() {
     std::map<std::string, std::string> out;
     if (!PreferenceStore::HasDefault()) return out;
     const std::string text = PreferenceStore::Default().GetString(kActiveKey, "");
-    if (text.empty() || text.size() > RemoteConfig::kMaxFileBytes ||
-        !eng::JsonNestingWithin(text, RemoteConfig::kMaxDepth))
-        return out;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) return out;
+    if (text.empty()) return out;
+    std::optional<nlohmann::json> read = eng::ReadJson(
+        text, kActiveKey, {RemoteConfig::kMaxFileBytes, RemoteConfig::kMaxDepth}, nullptr, true);
+    if (!read || !read->is_object()) return out;
+    const nlohmann::json& doc = *read;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it->is_string()) out[it.key()] = it->get<std::string>();
     }
@@ -130,9 +130,11 @@ std::optional<std::map<std::string, std::string>> RemoteConfig::ReadServer() {
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxFileBytes) return fail("larger than " + std::to_string(kMaxFileBytes));
-    if (!eng::JsonNestingWithin(text, kMaxDepth)) return fail("nested too deep");
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return fail("not valid JSON");
+    std::string why;
+    std::optional<nlohmann::json> read =
+        eng::ReadJson(text, path, {kMaxFileBytes, kMaxDepth}, &why, /*quiet=*/true);
+    if (!read) return fail(why == "not JSON" ? "not valid JSON" : why);
+    const nlohmann::json& doc = *read;
     if (!doc.is_object()) return fail("not a JSON object");
     if (auto sim = doc.find("simulation"); sim != doc.end()) ApplySimulation(*sim);
     const nlohmann::json* values = &doc;
