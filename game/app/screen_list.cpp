@@ -1,5 +1,7 @@
 #include "game/app/screen_list.h"
 
+#include "game/battle/pk_screen.h"
+#include "game/battle/random_theme_screen.h"
 #include "game/collections/archives_screen.h"
 #include "game/collections/bg_selection_screen.h"
 #include "game/collections/look_file.h"
@@ -19,6 +21,8 @@ void RegisterScreens(eng::Engine& engine) {
     LookFile::Install(engine);
     RegisterSettingsPopup(engine);
     RegisterRateView(engine);
+    RegisterRandomThemeScreen(engine);
+    RegisterPKScreen(engine);
 }
 
 }  // namespace pellavine
