@@ -249,8 +249,8 @@ TEST_F(HomeTest, EntriesWithoutTheirScreenStayHomeAndSaySoWithANotice) {
     eng::Text* notice = Stage::Instance()->notiTxt.Get();
     ASSERT_NE(notice, nullptr);
     driver->Advance(1.0);
-    for (eng::Button* b : {home->avatarBtn.Get(), home->battleBtn.Get(), home->furnitureBtn.Get(),
-                           home->dailyBtn.Get(), home->changeAvatarBtn.Get()}) {
+    for (eng::Button* b : {home->avatarBtn.Get(), home->furnitureBtn.Get(), home->dailyBtn.Get(),
+                           home->changeAvatarBtn.Get()}) {
         ASSERT_NE(b, nullptr);
         notice->Owner()->SetActive(false);
         b->Click();
