@@ -3,10 +3,13 @@
 // dress-up screen in theme mode.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/assets/asset_store.h"
+#include "engine/render/draw_system.h"
 #include "engine/ui/image.h"
 #include "game/battle/pk_screen.h"
 #include "game/battle/random_theme_screen.h"
@@ -62,6 +65,46 @@ TEST_F(HomeTest, TheBattleButtonDrawsAThemeAndAnOpponentAndOpensTheVersusIntro) 
     EXPECT_EQ(UI()->dropHeartValue, 0);
     EXPECT_EQ(UI()->themeId, theme);
     EXPECT_TRUE(UI()->IsShowing(UIKind::PKScreen));
+}
+
+// Each theme's background behind the doll at the dressing place, full size; the pictures go to
+// <build>/shots/ for a look.
+TEST_F(HomeTest, EachThemesBackgroundStandsBehindTheDoll) {
+    ASSERT_TRUE(Boot(1080, 1920));
+    UI()->EndFirstLoading(false);
+    ASSERT_GT(StepUntil([&] { return UI()->IsShowing(UIKind::HomeScreen); }, 400), 0);
+    driver->Advance(1.5);
+    Home()->Owner()->SetActive(false);
+    const std::filesystem::path shots = std::filesystem::path(PV_TEST_BIN_DIR) / "shots";
+    std::filesystem::create_directories(shots);
+    auto& assets = driver->GetEngine().GetService<eng::AssetStore>();
+    std::vector<eng::Pixels> pictures;
+    for (int id = 1; id <= 10; ++id) {
+        PKScreen::ShowThemeBackground(id);
+        Stage::Instance()->SetPlayerPosInGameDown();
+        driver->Advance(0.6);
+        const eng::Sprite* bg = assets.LoadSprite("Background/" + std::to_string(id));
+        ASSERT_NE(bg, nullptr) << id;
+        EXPECT_EQ(Stage::Instance()->gameBG->GetSprite()->texture, bg->texture) << id;
+        EXPECT_FALSE(Stage::Instance()->characterDark->ActiveSelf());
+        const std::string file = (shots / ("battle_bg_" + std::to_string(id) + ".png")).string();
+        ASSERT_TRUE(driver->Screenshot(file));
+        pictures.push_back(app->Draw().Capture());
+    }
+    // Ten different scenes: any two frames differ in more than a twentieth of their pixels.
+    for (size_t a = 0; a < pictures.size(); ++a) {
+        for (size_t b = a + 1; b < pictures.size(); ++b) {
+            const eng::Pixels& p = pictures[a];
+            const eng::Pixels& q = pictures[b];
+            ASSERT_EQ(p.rgba.size(), q.rgba.size());
+            size_t differ = 0;
+            const size_t band = p.rgba.size();
+            for (size_t i = 0; i < band; i += 4)
+                differ +=
+                    std::abs(p.rgba[i] - q.rgba[i]) + std::abs(p.rgba[i + 1] - q.rgba[i + 1]) > 24;
+            EXPECT_GT(differ, band / 4 / 20) << "themes " << a + 1 << " and " << b + 1;
+        }
+    }
 }
 
 }  // namespace
