@@ -75,6 +75,7 @@ TEST_F(HomeTest, EachThemesBackgroundStandsBehindTheDoll) {
     ASSERT_GT(StepUntil([&] { return UI()->IsShowing(UIKind::HomeScreen); }, 400), 0);
     driver->Advance(1.5);
     Home()->Owner()->SetActive(false);
+    Stage::Instance()->HideSnow();  // the battle leaves it at home
     const std::filesystem::path shots = std::filesystem::path(PV_TEST_BIN_DIR) / "shots";
     std::filesystem::create_directories(shots);
     auto& assets = driver->GetEngine().GetService<eng::AssetStore>();
