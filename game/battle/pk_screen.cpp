@@ -162,19 +162,7 @@ eng::Routine PKScreen::Timeline() {
 }
 
 void PKScreen::ShowThemeBackground(int themeId) {
-    Stage* stage = Stage::Instance();
-    if (!stage || themeId <= 0) return;
-    stage->HideCharacterDark();
-    if (eng::SceneObject* light = stage->characterLight.Get())
-        light->transform.anchoredPosition = {Stage::kLightOutOfViewX, 0};
-    eng::Engine* e = eng::Engine::Current();
-    const std::string path = "Background/" + std::to_string(themeId);
-    const eng::Sprite* s = e ? e->GetService<eng::AssetStore>().LoadSprite(path) : nullptr;
-    if (!s) {
-        eng::log::Warn("Versus: no background " + path + "; the stage keeps its picture");
-        return;
-    }
-    stage->SetBG(s);
+    if (UIManager* ui = UIManager::Instance()) ui->SetChoosedBG(themeId);
 }
 
 void PKScreen::Step1() {

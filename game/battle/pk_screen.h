@@ -53,8 +53,8 @@ class PKScreen : public eng::Component {
     // Between the dress-up request and the sweep: the intro stays in front of that screen.
     void LateUpdate() override;
 
-    // The theme's background behind the doll, the dark backdrop and the stage light out of the
-    // way (what the stage's chosen-background step does; the intro calls it at 0.5 s).
+    // The theme's background behind the doll (the stage's chosen background; the intro calls
+    // it at 0.5 s).
     static void ShowThemeBackground(int themeId);
 
   private:

@@ -34,9 +34,15 @@ void PlayHop() {
 }  // namespace
 
 std::vector<ThemeConfigEntry> RandomThemeScreen::Config() const {
-    if (!backgroundConfig) return {};
     std::vector<ThemeConfigEntry> cfg;
-    Guarded("Theme draw: the background configuration", [&] { cfg = backgroundConfig(); });
+    if (backgroundConfig) {
+        Guarded("Theme draw: the background configuration", [&] { cfg = backgroundConfig(); });
+        return cfg;
+    }
+    if (UIManager* ui = UIManager::Instance()) {
+        for (const BackgroundConfigData& e : ui->bgConfigData.data)
+            cfg.push_back({e.id, e.rate, e.isReplace, e.replaceData.name});
+    }
     return cfg;
 }
 

@@ -46,8 +46,8 @@ class RandomThemeScreen : public eng::Component {
     static constexpr float kBadgeStartX = 725, kBadgeEndX = 172, kBadgeY = 21;
     static constexpr float kStartHiddenY = -600;
 
-    // Where the draw reads the remote background configuration; unset or empty, the last card
-    // the highlight visits wins. The start-up points it at the loaded configuration.
+    // Where the draw reads the background configuration instead of UIManager's loaded one
+    // (tools and tests); empty, the last card the highlight visits wins.
     static inline std::function<std::vector<ThemeConfigEntry>()> backgroundConfig;
 
     eng::Ref<PKAvatarItem> leftAvatar, rightAvatar;

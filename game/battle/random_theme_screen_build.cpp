@@ -22,11 +22,10 @@ namespace {
 using battle_art::Art;
 using battle_art::Picture;
 
-// Display names by theme id; the dress-up screen's favoured items and the backgrounds follow the
-// same ids.
+// Display names by theme id, after the scenes of the backgrounds "Background/<id>".
 constexpr const char* kThemeNames[RandomThemeScreen::kThemeCount] = {
-    "ROYAL BALL",     "IDOL STAGE",   "FOREST FAIRY", "SEASIDE SAILOR", "WINTER GALA",
-    "BLOSSOM PICNIC", "RAINY STROLL", "SCHOOL DAY",   "STREET STYLE",   "STARRY NIGHT",
+    "GARDEN PARTY", "BEACH DAY",    "CITY NIGHTS", "SNOW DAY",     "ROYAL BALL",
+    "SCHOOL DAY",   "FOREST FAIRY", "CAFE DATE",   "IDOL CONCERT", "STARRY NIGHT",
 };
 
 constexpr eng::Vec2 kCardSize{188, 252};

@@ -53,7 +53,7 @@ TEST_F(HomeTest, TheBattleButtonDrawsAThemeAndAnOpponentAndOpensTheVersusIntro) 
     driver->Advance(0.55);
     EXPECT_FALSE(UI()->IsShowing(UIKind::RandomThemeScreen));
     const eng::Sprite* bg = driver->GetEngine().GetService<eng::AssetStore>().LoadSprite(
-        "Background/" + std::to_string(theme));
+        Stage::BackgroundPath(theme, false));
     ASSERT_NE(bg, nullptr);
     ASSERT_TRUE(Stage::Instance()->gameBG->HasSprite());
     EXPECT_EQ(Stage::Instance()->gameBG->GetSprite()->texture, bg->texture);
@@ -84,7 +84,7 @@ TEST_F(HomeTest, EachThemesBackgroundStandsBehindTheDoll) {
         PKScreen::ShowThemeBackground(id);
         Stage::Instance()->SetPlayerPosInGameDown();
         driver->Advance(0.6);
-        const eng::Sprite* bg = assets.LoadSprite("Background/" + std::to_string(id));
+        const eng::Sprite* bg = assets.LoadSprite(Stage::BackgroundPath(id, false));
         ASSERT_NE(bg, nullptr) << id;
         EXPECT_EQ(Stage::Instance()->gameBG->GetSprite()->texture, bg->texture) << id;
         EXPECT_FALSE(Stage::Instance()->characterDark->ActiveSelf());

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the SVG sources of the battle's pictures: the theme draw (cards, badges, emblem,
-button), the versus intro (halves, flash, letters), the battle display (name panels, counters,
-countdown, comment bubbles, reaction icons) and the ten theme backgrounds (Background/1..10).
+button), the versus intro (halves, flash, letters) and the battle display (name panels,
+counters, countdown, comment bubbles, reaction icons).
 Run by hand from the repository root; the outputs are committed and baked by the build."""
 import math
 import os
@@ -141,6 +141,14 @@ def motif(i, cx, cy):
         b.append(rrect(cx - 56, cy + 28, 110, 10, 5, "#f7a8c8", OUT, 3))
         b.append(path(f"M{cx - 36},{cy - 2} L{cx - 26},{cy + 14} M{cx - 24},{cy - 4} L{cx - 14},{cy + 12}", "none", "#b9a6e8", 4))
         b.append(poly(star_pts(cx + 30, cy - 34, 18, 8), "#ffe48a", OUT, 3))
+    elif i == 11:  # a cup of cocoa
+        b.append(path(f"M{cx - 40},{cy - 16} L{cx + 32},{cy - 16} L{cx + 26},{cy + 36} Q{cx - 4},{cy + 46} {cx - 34},{cy + 36} Z", "#fff3e6", OUT, 4))
+        b.append(path(f"M{cx + 30},{cy - 4} Q{cx + 58},{cy - 2} {cx + 50},{cy + 18} Q{cx + 44},{cy + 28} {cx + 26},{cy + 24}", "none", OUT, 6))
+        b.append(path(f"M{cx - 36},{cy - 8} L{cx + 28},{cy - 8}", "none", "#c98a66", 8))
+        b.append(path(heart_d(cx - 4, cy + 14, 10), "#f48fb1"))
+        for dx in (-18, 6):
+            b.append(path(f"M{cx + dx},{cy - 30} q-8,-10 0,-20 q8,-10 0,-20", "none", "#c9b3c6", 4, 0.8))
+        b.append(rrect(cx - 56, cy + 40, 112, 10, 5, "#f7d6e2", OUT, 3))
     elif i == 10:  # moon and stars
         b.append(path(f"M{cx + 6},{cy - 48} A48,48 0 1 0 {cx + 40},{cy + 30} A38,38 0 1 1 {cx + 6},{cy - 48} Z", "#ffe9a8", OUT, 4))
         b.append(poly(star_pts(cx + 40, cy - 30, 14, 6), "#ffffff", OUT, 2))
@@ -155,8 +163,16 @@ CARD_SKY = {1: ("#f6e3f0", "#e9d6f2"), 2: ("#efe0fb", "#fbdbe8"), 3: ("#dff3e8",
             10: ("#cfd4f3", "#e8dcf6")}
 
 
-def theme_card(i):
+# Theme id -> motif, following the scenes of the theme backgrounds: 1 garden party, 2 beach,
+# 3 city nights, 4 snow day, 5 royal ball, 6 school day, 7 forest fairy, 8 cafe, 9 idol concert,
+# 10 starry night.
+MOTIF = {1: 6, 2: 4, 3: 9, 4: 5, 5: 1, 6: 8, 7: 3, 8: 11, 9: 2, 10: 10}
+CARD_SKY[11] = ("#fbeee2", "#f6e6ef")
+
+
+def theme_card(theme):
     w, h = 188, 252
+    i = MOTIF[theme]
     top, bot = CARD_SKY[i]
     d = lin("bg", 0, 0, 0, 200, [(0, top), (1, bot)])
     b = [rrect(3, 3, w - 6, h - 6, 24, "url(#bg)", OUT, 5)]
@@ -600,9 +616,12 @@ def main():
     write(f"{b}/CommentBubble.svg", comment_bubble())
     for i in range(1, 7):
         write(f"{b}/React/{i}.svg", react(i))
-    for i, fn in enumerate(BACKGROUNDS, start=1):
-        d, body = fn()
-        write(f"{ART}/Background/{i}.svg", svg(1080, 1920, body, d))
+    # The theme backgrounds themselves are drawn by tools/art_collections; the scenes here stay
+    # as studies, written only when asked.
+    if os.environ.get("PV_BATTLE_BACKGROUND_STUDIES"):
+        for i, fn in enumerate(BACKGROUNDS, start=1):
+            d, body = fn()
+            write(f"/tmp/battle_background_studies/{i}.svg", svg(1080, 1920, body, d))
 
 
 if __name__ == "__main__":

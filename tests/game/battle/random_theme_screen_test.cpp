@@ -85,12 +85,12 @@ TEST_F(BattleTest, AReplacementRenamesAndRepaintsItsCardForThisVisitOnly) {
     ASSERT_NE(replacement, nullptr);
     EXPECT_EQ(four.nameTxt->GetText(), "BEACH PARTY");
     EXPECT_EQ(four.img->GetSprite()->texture, replacement->texture);
-    EXPECT_EQ(Card(*s, 6).nameTxt->GetText(), "BLOSSOM PICNIC");  // not a replacement
+    EXPECT_EQ(Card(*s, 6).nameTxt->GetText(), "SCHOOL DAY");  // not a replacement
 
     // The next visit, without the entry, shows the built-in card again.
     RandomThemeScreen::backgroundConfig = nullptr;
     s->ShowVer2();
-    EXPECT_EQ(four.nameTxt->GetText(), "SEASIDE SAILOR");
+    EXPECT_EQ(four.nameTxt->GetText(), "SNOW DAY");
     EXPECT_EQ(four.img->GetSprite()->texture, four.builtInSprite->texture);
 }
 
