@@ -39,7 +39,7 @@ ThemeItem* BuildCard(eng::SceneObject* parent, int id, eng::Vec2 pos) {
     if (!sp) img->color = eng::Color::FromBytes(250, 214, 228);
     img->raycastTarget = false;
     eng::Text* name =
-        ui::Label(o, "Name", ThemeDisplayName(id), {0, -98}, {172, 48}, 26, battle_art::kPlum);
+        ui::Label(o, "Name", ThemeDisplayName(id), {0, -98}, {150, 44}, 24, battle_art::kPlum);
     name->bestFit = true;
     name->minFontSize = 14;
     name->wrap = false;
@@ -90,7 +90,7 @@ eng::SceneObject* BuildRandomThemeScreen(eng::SceneObject& parent) {
     vs->Owner()->transform.localScale = {0, 0, 0};
 
     // --- the cards ---
-    eng::SceneObject* grid = ui::Child(root, "Themes", {0, -190}, {1080, 560});
+    eng::SceneObject* grid = ui::Child(root, "Themes", {0, -150}, {1080, 560});
     std::vector<eng::Ref<ThemeItem>> cards;
     for (int i = 0; i < RandomThemeScreen::kThemeCount; ++i) {
         const float x = (static_cast<float>(i % 5) - 2) * kCardStepX;

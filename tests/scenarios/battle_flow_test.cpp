@@ -14,6 +14,7 @@
 #include "game/battle/pk_screen.h"
 #include "game/battle/random_theme_screen.h"
 #include "game/doll/character_controller.h"
+#include "game/leaderboard/ranking_popup_controller.h"
 #include "game/sound/sound_manager.h"
 #include "game/stage/stage.h"
 #include "scenarios/home_fixture.h"
@@ -65,6 +66,20 @@ TEST_F(HomeTest, TheBattleButtonDrawsAThemeAndAnOpponentAndOpensTheVersusIntro) 
     EXPECT_EQ(UI()->dropHeartValue, 0);
     EXPECT_EQ(UI()->themeId, theme);
     EXPECT_TRUE(UI()->IsShowing(UIKind::PKScreen));
+}
+
+TEST_F(HomeTest, TheRankingPopupsBattleButtonStartsTheThemeDraw) {
+    ASSERT_TRUE(ReachHome());
+    driver->Advance(1.0);
+    Home()->leaderboardBtn->Click();
+    ASSERT_GT(StepUntil([&] { return UI()->IsShowing(UIKind::LeaderboardPopup); }, 60), 0);
+    driver->Advance(0.5);
+    auto* popup = UI()->SlotAs<RankingPopupController>(UIKind::LeaderboardPopup);
+    ASSERT_NE(popup, nullptr);
+    popup->battleBtn->Click();
+    ASSERT_GT(StepUntil([&] { return UI()->IsShowing(UIKind::RandomThemeScreen); }, 200), 0);
+    EXPECT_FALSE(UI()->IsAlive(UIKind::LeaderboardPopup));
+    EXPECT_GT(StepUntil([&] { return UI()->themeId > 0; }, 400), 0);
 }
 
 // Each theme's background behind the doll at the dressing place, full size; the pictures go to

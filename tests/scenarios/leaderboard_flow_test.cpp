@@ -67,15 +67,6 @@ TEST_F(LadderFlowTest, RankingEntryOpensThePopupWhoseProgressButtonLeadsToTheLad
     auto* popup = UI()->SlotAs<RankingPopupController>(UIKind::LeaderboardPopup);
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->progressNoti->ActiveSelf());  // nothing reached on a fresh store
-    // The theme draw is not in the game yet: its button says so and the popup stays.
-    eng::Text* notice = Stage::Instance()->notiTxt.Get();
-    notice->Owner()->SetActive(false);
-    popup->battleBtn->Click();
-    driver->Step(2);
-    EXPECT_TRUE(notice->Owner()->ActiveInHierarchy());
-    EXPECT_EQ(notice->GetText(), "Coming soon");
-    EXPECT_FALSE(Curtain()->IsLoading());
-    EXPECT_TRUE(UI()->IsShowing(UIKind::LeaderboardPopup));
     popup->progressBtn->Click();
     ASSERT_TRUE(LadderShows());
     EXPECT_FALSE(UI()->IsAlive(UIKind::HomeScreen));

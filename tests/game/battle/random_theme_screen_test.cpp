@@ -55,7 +55,12 @@ TEST_F(BattleTest, TheFinalChoiceFollowsTheConfigurationsRates) {
 
 TEST_F(BattleTest, TheLeaderboardTargetWinsOnceAndIsCleared) {
     RandomThemeScreen* s = Draw();
-    UseConfig({{7, 0.0f, false, {}}, {2, 1.0f, false, {}}});  // theme 2 would always win
+    // The loaded configuration of the screen manager: theme 2 would always win.
+    BackgroundConfigData seven, two;
+    seven.id = 7;
+    two.id = 2;
+    two.rate = 1;
+    shell.ui->bgConfigData.data = {seven, two};
     shell.ui->leaderboardTargetBg = 7;
     EXPECT_EQ(s->items[s->GetFinalBackgroundIndex(0)]->id, 7);
     EXPECT_EQ(shell.ui->leaderboardTargetBg, -1);
