@@ -3,6 +3,9 @@
 // pictures are the wardrobe check's job. The sheet stays in the test folder (contact_sheet.png).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -32,8 +35,14 @@ double DrawnShare(const eng::Pixels& p, int y0, int y1) {
 TEST(ContactSheet, RendersTheWardrobeTheSameOnEveryRun) {
     const std::string a = std::string(PV_TEST_BIN_DIR) + "/contact_sheet.png";
     const std::string b = std::string(PV_TEST_BIN_DIR) + "/contact_sheet_again.png";
+    // The two runs are separate processes, as two launches of the game would be (and at once).
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(RenderContactSheet(b));
     ASSERT_EQ(RenderContactSheet(a), 0);
-    ASSERT_EQ(RenderContactSheet(b), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "second run, status " << status;
     eng::Pixels first, second;
     ASSERT_TRUE(eng::image::LoadFile(a, first));
     ASSERT_TRUE(eng::image::LoadFile(b, second));
