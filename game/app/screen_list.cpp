@@ -1,5 +1,8 @@
 #include "game/app/screen_list.h"
 
+#include "game/battle_result/opponent_doll.h"
+#include "game/battle_result/pk_completed_screen.h"
+#include "game/battle_result/scoring_screen.h"
 #include "game/battle/pk_screen.h"
 #include "game/battle/random_theme_screen.h"
 #include "game/collections/archives_screen.h"
@@ -23,6 +26,9 @@ void RegisterScreens(eng::Engine& engine) {
     RegisterRateView(engine);
     RegisterRandomThemeScreen(engine);
     RegisterPKScreen(engine);
+    RegisterScoringScreen(engine);
+    RegisterPKCompletedScreen(engine);
+    RegisterOpponentDoll(engine);
 }
 
 }  // namespace pellavine
