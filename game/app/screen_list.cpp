@@ -1,10 +1,10 @@
 #include "game/app/screen_list.h"
 
+#include "game/battle/pk_screen.h"
+#include "game/battle/random_theme_screen.h"
 #include "game/battle_result/opponent_doll.h"
 #include "game/battle_result/pk_completed_screen.h"
 #include "game/battle_result/scoring_screen.h"
-#include "game/battle/pk_screen.h"
-#include "game/battle/random_theme_screen.h"
 #include "game/collections/archives_screen.h"
 #include "game/collections/bg_selection_screen.h"
 #include "game/collections/look_file.h"

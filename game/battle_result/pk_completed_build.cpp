@@ -8,8 +8,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/battle_result/battle_result_art.h"
 #include "game/battle_result/pk_completed_screen.h"
+#include "game/battle_result/result_art.h"
 #include "game/battle_result/reward_effect.h"
 #include "game/core/ui_tree.h"
 #include "game/effects/double_vfx_controller.h"
@@ -22,11 +22,11 @@ namespace pellavine {
 
 namespace {
 
-using battle_art::Art;
-using battle_art::kPlum;
-using battle_art::Label;
-using battle_art::Particles;
-using battle_art::Picture;
+using result_art::Art;
+using result_art::kPlum;
+using result_art::Label;
+using result_art::Particles;
+using result_art::Picture;
 
 const eng::Color kPink = eng::Color::FromBytes(255, 120, 168);
 const eng::Color kGold = eng::Color::FromBytes(255, 206, 90);

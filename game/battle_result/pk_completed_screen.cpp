@@ -284,7 +284,7 @@ void PKCompletedScreen::OnClickAdsButton() {
     });
     // Before the ad network is up the request only shows the notice and never answers: the
     // buttons come back at once.
-    if (!*answered && !ads->rewardedReady) SetRewardButtons(true);
+    if (!*answered && !ads->IsShowingAds) SetRewardButtons(true);
 }
 
 // --- payouts ---

@@ -5,7 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/tween_system.h"
-#include "game/battle_result/battle_hud.h"
+#include "game/battle/battle_comments_controller.h"
+#include "game/battle/battle_info_ui_controller.h"
+#include "game/battle/battle_point_ui_controller.h"
 #include "game/battle_result/battle_rules.h"
 #include "game/core/guarded.h"
 #include "game/effects/double_vfx_controller.h"
@@ -143,8 +145,19 @@ void ScoringScreen::Show(int bonusPoint) {
     UIManager* ui = UIManager::Instance();
     if (Owner()) Owner()->SetActive(true);  // routines need a live screen
     if (BattleInfoUIController* hud = battleInfo.Get()) {
-        hud->scoring = this;
-        hud->rng = &rng;
+        eng::Ref<ScoringScreen> self = this;
+        hud->calculatePoint = [self] {
+            if (ScoringScreen* s = self.Get()) s->CalculatePoint();
+        };
+        // Each step of a count lands in this screen's field of its side and moves the bar.
+        auto step = [self](bool isPlayer, int value) {
+            ScoringScreen* s = self.Get();
+            if (!s) return;
+            (isPlayer ? s->playerPoint : s->opponentPoint) = value;
+            s->UpdatePlayerPointRect();
+        };
+        if (BattlePointUIController* p = hud->playerPoint.Get()) p->onStep = step;
+        if (BattlePointUIController* p = hud->opponentPoint.Get()) p->onStep = step;
         hud->Init();
     }
     const float w = ui ? ui->UI_Width : 1080, h = ui ? ui->UI_Height : 1920;
@@ -274,7 +287,11 @@ void ScoringScreen::Verdict(bool win) {
     if (eng::SceneObject* effects = effectsRect.Get(); effects && Owner()) {
         if (effects->Parent() != Owner()) effects->SetParent(Owner());
     }
-    if (BattleInfoUIController* hud = battleInfo.Get()) hud->PutBackEmblem();
+    // The display lifted its emblem to the topmost layer; it comes back under the display.
+    if (BattleInfoUIController* hud = battleInfo.Get()) {
+        eng::SceneObject* vs = hud->vsBG ? hud->vsBG->Owner() : nullptr;
+        if (vs && hud->Owner() && vs->Parent() != hud->Owner()) vs->SetParent(hud->Owner());
+    }
     if (JudgeCard* card = judgeCard.Get()) card->Hide();
     if (UIManager* ui = UIManager::Instance()) ui->SpawnPKCompletedScreen(win);
 }

@@ -9,8 +9,10 @@
 #include "engine/render/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/battle_result/battle_hud.h"
-#include "game/battle_result/battle_result_art.h"
+#include "game/battle/battle_comments_controller.h"
+#include "game/battle/battle_info_ui_controller.h"
+#include "game/battle/battle_point_ui_controller.h"
+#include "game/battle_result/result_art.h"
 #include "game/battle_result/scoring_screen.h"
 #include "game/core/ui_tree.h"
 #include "game/effects/double_vfx_controller.h"
@@ -22,40 +24,19 @@ namespace pellavine {
 
 namespace {
 
-using battle_art::Art;
-using battle_art::kPlum;
-using battle_art::Label;
-using battle_art::Particles;
-using battle_art::Picture;
+using result_art::Art;
+using result_art::kPlum;
+using result_art::Label;
+using result_art::Particles;
+using result_art::Picture;
 
 constexpr int kMarksPerSide = 3;
-constexpr int kCommentRows = 14;
-constexpr float kRowGap = 150;
 // The dolls stand over the middle (drawn in front of the screen), so the plates keep to the top
 // strip and the points, card and bar to the band between their feet and the comments.
 constexpr float kPlateY = 880, kPointY = -90, kPointX = 370, kBarY = -330;
 
 const eng::Color kPink = eng::Color::FromBytes(255, 120, 168);
 const eng::Color kBlue = eng::Color::FromBytes(120, 170, 255);
-
-// One side's name plate and point plate; returns the point plate (where the marks land).
-eng::SceneObject* Side(eng::SceneObject* panel, float x, const char* plateArt, eng::Text** name,
-                       BattlePointUIController** point, ScoringScreen* screen) {
-    eng::Image* plate =
-        Picture(panel, "NamePlate", plateArt, {x, kPlateY}, {420, 100}, x < 0 ? kPink : kBlue);
-    *name = ui::Label(plate->Owner(), "Name", "", {0, 4}, {380, 80}, 44, eng::Color::White());
-    (*name)->bestFit = true;
-    const float px = x < 0 ? -kPointX : kPointX;
-    eng::Image* pts = Picture(panel, "PointPlate", "PointPlate", {px, kPointY}, {280, 130},
-                              eng::Color::FromBytes(255, 249, 246));
-    Picture(pts->Owner(), "Heart", "FlyHeart", {-100, 2}, {70, 64}, kPink);
-    eng::Text* t = ui::Label(pts->Owner(), "Point", "0", {30, 0}, {200, 120}, 80, kPlum);
-    auto* c = pts->Owner()->AddComponent<BattlePointUIController>();
-    c->pointTxt = t;
-    c->scoring = screen;
-    *point = c;
-    return pts->Owner();
-}
 
 DoubleVFXController* Burst(eng::SceneObject* parent, const char* name, eng::Vec2 pos,
                            uint32_t seed) {
@@ -71,48 +52,8 @@ DoubleVFXController* Burst(eng::SceneObject* parent, const char* name, eng::Vec2
     return v;
 }
 
-BattleInfoUIController* BuildHud(eng::SceneObject* root, ScoringScreen* screen) {
-    eng::SceneObject* hudObj = root->CreateChild("BattleInfo");
-    ui::Stretch(hudObj);
-    auto* hud = hudObj->AddComponent<BattleInfoUIController>();
-    hud->lightImg =
-        Picture(hudObj, "Light", "HudLight", {0, 730}, {1000, 420}, eng::Color(1, 1, 1, 0.3f));
-    eng::SceneObject* left = ui::Child(hudObj, "Left", {0, 0}, {1080, 1920});
-    eng::SceneObject* right = ui::Child(hudObj, "Right", {0, 0}, {1080, 1920});
-    eng::Text *pn = nullptr, *on = nullptr;
-    BattlePointUIController *pp = nullptr, *op = nullptr;
-    Side(left, -270, "NamePlatePink", &pn, &pp, screen);
-    Side(right, 270, "NamePlateBlue", &on, &op, screen);
-    hud->leftRect = left;
-    hud->rightRect = right;
-    hud->playerNameTxt = pn;
-    hud->opponentNameTxt = on;
-    hud->playerPoint = pp;
-    hud->opponentPoint = op;
-    hud->vsBG = Picture(hudObj, "Versus", "VsEmblem", {0, 430}, {210, 210}, kPink);
-
-    eng::Image* badge = Picture(hudObj, "Countdown", "CountdownBadge", {0, 150}, {300, 120},
-                                eng::Color::FromBytes(255, 249, 246));
-    auto* cd = badge->Owner()->AddComponent<CountdownOpponent>();
-    cd->timeTxt = ui::Label(badge->Owner(), "Time", "00:03", {0, 2}, {260, 100}, 64, kPlum);
-    badge->Owner()->SetActive(false);
-    hud->countdown = cd;
-
-    eng::SceneObject* emerge = ui::Child(hudObj, "Emerge", {0, 430}, {0, 0});
-    eng::ParticleSystem* e1 = Particles(emerge, "Stars", 71);
-    particles::SparkleBurst(*e1, Art("Sparkle"));
-    e1->bursts = {eng::Burst{0, 26, 1, 0}};
-    e1->startSpeed = {500, 1100};
-    eng::ParticleSystem* e2 = Particles(emerge, "Dots", 72);
-    particles::SparkleBurst(*e2);
-    auto* ev = emerge->AddComponent<DoubleVFXController>();
-    ev->ps1 = e1;
-    ev->ps2 = e2;
-    emerge->SetActive(false);
-    hud->emergeVfx = ev;
-    return hud;
-}
-
+// The comments panel along the bottom edge (sized by the screen when it shows), with the
+// battle's comment column in it.
 BattleCommentsController* BuildComments(eng::SceneObject* root, eng::SceneObject** panelOut) {
     eng::SceneObject* panel = ui::Anchored(root, "Comments", {0.5f, 0}, {0, -600}, {1080, 510});
     panel->transform.pivot = {0.5f, 0};
@@ -121,31 +62,15 @@ BattleCommentsController* BuildComments(eng::SceneObject* root, eng::SceneObject
     if (!bg->HasSprite()) bg->color = eng::Color::FromBytes(255, 240, 246, 220);
     bg->type = eng::Image::Type::Sliced;
     bg->raycastTarget = false;
-    panel->AddComponent<eng::RectMask>();
-    eng::SceneObject* layout = ui::Anchored(panel, "Layout", {0.5f, 1}, {0, -460}, {1000, 0});
-    auto* c = panel->AddComponent<BattleCommentsController>();
-    c->layout = layout;
-    for (int i = 1; i <= 3; ++i) c->lstSp.push_back(Art("React" + std::to_string(i)));
-    for (int i = 0; i < kCommentRows; ++i) {
-        eng::Image* row =
-            Picture(layout, "Comment", "CommentRow", {0, -80 - kRowGap * static_cast<float>(i)},
-                    {980, 130}, eng::Color::White());
-        eng::Image* avatar =
-            Picture(row->Owner(), "Avatar", "FanAvatar", {-420, 0}, {96, 96}, kPink);
-        (void)avatar;
-        auto* item = row->Owner()->AddComponent<CommentItem>();
-        item->commentTxt = ui::Label(row->Owner(), "Text", "", {-40, 0}, {620, 120}, 36, kPlum);
-        item->commentTxt->hAlign = eng::Text::HAlign::Left;
-        for (int j = 0; j < 3; ++j) {
-            eng::Image* icon =
-                Picture(row->Owner(), "React", "", {290 + 46 * static_cast<float>(j), 12}, {44, 44},
-                        eng::Color::White());
-            item->icons.push_back(icon);
-        }
-        item->reactTxt = ui::Label(row->Owner(), "Count", "", {336, -32}, {160, 44}, 30, kPlum);
-        row->Owner()->SetActive(false);
-        c->items.push_back(item);
-    }
+    BattleCommentsController* c = BuildBattleComments(panel);
+    // The column runs down the middle of the panel, as tall as it.
+    eng::SceneObject* column = c->Owner();
+    column->transform.anchorMin = {0.5f, 0};
+    column->transform.anchorMax = {0.5f, 1};
+    column->transform.pivot = {0.5f, 0.5f};
+    column->transform.anchoredPosition = {0, 0};
+    column->transform.sizeDelta = {460, -20};
+    column->SetActive(false);
     *panelOut = panel;
     panel->SetActive(false);
     return c;
@@ -156,7 +81,7 @@ GradingVFXMovement* Mark(eng::SceneObject* effects, const char* art, eng::Color 
     eng::SceneObject* holder = ui::Child(effects, "Mark", {0, 0}, {0, 0});
     eng::SceneObject* trailObj = ui::Child(holder, "Trail", {0, 0}, {0, 0});
     eng::ParticleSystem* ps = Particles(trailObj, "Sparkles", seed);
-    battle_art::Trail(*ps, Art("GradingTrail"));
+    result_art::Trail(*ps, Art("GradingTrail"));
     auto* trail = trailObj->AddComponent<SingleVFXController>();
     trail->ps = ps;
     eng::Image* mark = Picture(holder, "Picture", art, {0, 0}, {120, 120}, fallback);
@@ -183,7 +108,7 @@ JudgeCard* BuildJudgeCard(eng::SceneObject* root) {
     c->baseTxt = ui::Label(card, "Base", "", {0, 60}, {300, 40}, 32, kPlum);
     for (int i = 0; i < JudgeCard::kMaxLines; ++i) {
         eng::Text* t =
-            ui::Label(card, "Line", "", {0, 34 - 38 * static_cast<float>(i)}, {380, 40}, 28, kPlum);
+            ui::Label(card, "Line", "", {0, 22 - 34 * static_cast<float>(i)}, {300, 34}, 27, kPlum);
         t->bestFit = true;
         t->wrap = false;
         t->Owner()->SetActive(false);
@@ -218,7 +143,7 @@ eng::SceneObject* BuildScoringScreen(eng::SceneObject& parent) {
     Picture(track, "Gloss", "BarGloss", {0, 14}, {screen->maxBarWid - 40, 22},
             eng::Color(1, 1, 1, 0.3f));
 
-    BattleInfoUIController* hud = BuildHud(root, screen);
+    BattleInfoUIController* hud = BuildBattleInfoUI(root);
 
     // Where the marks start: around each doll.
     const eng::Vec2 spots[kMarksPerSide] = {{-440, 600}, {-110, 420}, {-460, 220}};
@@ -260,8 +185,9 @@ eng::SceneObject* BuildScoringScreen(eng::SceneObject& parent) {
         screen->leftGrading.push_back(Mark(effects, "GradingMarkPink", kPink, 90 + j));
         screen->rightGrading.push_back(Mark(effects, "GradingMarkBlue", kBlue, 95 + j));
     }
-    screen->leftGradingVFX = Burst(effects, "LeftBurst", {-kPointX, kPointY}, 101);
-    screen->rightGradingVFX = Burst(effects, "RightBurst", {kPointX, kPointY}, 103);
+    // The bursts sit on the point badges.
+    screen->leftGradingVFX = Burst(screen->leftPointRect.Get(), "Burst", {0, 0}, 101);
+    screen->rightGradingVFX = Burst(screen->rightPointRect.Get(), "Burst", {0, 0}, 103);
 
     eng::SceneObject* panel = nullptr;
     screen->comments = BuildComments(root, &panel);

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "engine/ui/text.h"
-#include "game/battle_result/battle_hud.h"
+#include "game/battle/battle_info_ui_controller.h"
+#include "game/battle/battle_point_ui_controller.h"
 #include "game/battle_result/pk_completed_screen.h"
 #include "game/battle_result/reward_effect.h"
 #include "game/battle_result/scoring_screen.h"

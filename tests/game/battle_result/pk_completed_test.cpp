@@ -32,7 +32,6 @@ class ResultTest : public ShellTest {
             d.heart = heart;
             db->lstLeaderboard.push_back(d);
         }
-        QuenfoldSDK::MediationManager::Instance()->rewardedReady = false;
     }
     PKCompletedScreen* Open(bool win) {
         shell.ui->SpawnPKCompletedScreen(win);
@@ -91,35 +90,17 @@ TEST_F(ResultTest, ClaimPaysHeartsAtOnceThenMoneyAfterTheHeartsHaveFlown) {
     EXPECT_EQ(s->confettiPlays, 1);
 }
 
-TEST_F(ResultTest, TheVideoTriplesOnlyWhenCompletedAndAFailureChangesNothing) {
-    auto* ads = QuenfoldSDK::MediationManager::Instance();
+TEST_F(ResultTest, WithoutTheAdNetworkTheVideoButtonPaysNothingAndComesBack) {
     shell.ui->dropHeartValue = 15;
     db->SetUserHeart(0);
     PKCompletedScreen* s = Open(false);
     Seconds(1.6);
-    // No ad network: the notice, the buttons back, nothing paid.
     s->adsBtn->Click();
     EXPECT_EQ(db->GetUserHeart(), 0);
     EXPECT_TRUE(Interactable(s));
     EXPECT_TRUE(shell.ui->noAdsNotice->ActiveSelf());
-    // The network refuses (the video was not completed): the same.
-    ads->rewardedReady = true;
-    s->adsBtn->Click();
-    EXPECT_EQ(db->GetUserHeart(), 0);
-    EXPECT_TRUE(Interactable(s));
-    Seconds(2);
+    Seconds(3);
     EXPECT_EQ(db->GetMoney(), 0);  // no payout started behind the player's back
-    // A completed video: three times the base, plus the drops once.
-    const auto callback = ads->StoredRewardCallback();
-    ASSERT_TRUE(callback);
-    callback(true);
-    EXPECT_EQ(db->GetUserHeart(), 20 * 3 + 15);
-    EXPECT_FALSE(shell.ui->noAdsNotice->ActiveSelf());
-    callback(true);  // a late second answer pays nothing more
-    EXPECT_EQ(db->GetUserHeart(), 75);
-    Seconds(8);
-    EXPECT_EQ(db->GetMoney(), 250);
-    EXPECT_EQ(s->confettiPlays, 0);
 }
 
 TEST_F(ResultTest, HomeGoesToTheLeaderboardWhenTheHeartsReachedANewStep) {

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "engine/ui/text.h"
-#include "game/battle_result/battle_hud.h"
+#include "game/battle/battle_info_ui_controller.h"
+#include "game/battle/battle_point_ui_controller.h"
 #include "game/battle_result/scoring_screen.h"
 #include "game/effects/single_vfx_controller.h"
 #include "game/screens/shell_fixture.h"
@@ -50,7 +51,12 @@ TEST_F(ScoringTest, TheBonusReachesThePlayersCountAndTheJudgesCard) {
     EXPECT_FALSE(s->judgeCard->panel->ActiveSelf());  // the card comes with the counts
     Seconds(3.1);
     ASSERT_TRUE(s->judgeCard->panel->ActiveSelf());
-    Seconds(3.5);  // both counts done
+    // Both counts done (each steps a point at a time over about 3.25 s).
+    for (int i = 0; i < 5 * 60 && (s->battleInfo->playerPoint->isChanging ||
+                                   s->battleInfo->opponentPoint->isChanging);
+         ++i)
+        Frame();
+    ASSERT_FALSE(s->battleInfo->playerPoint->isChanging);
     const int player = Shown(s->battleInfo->playerPoint.Get());
     EXPECT_GE(player, 76);
     EXPECT_LE(player, 95);

@@ -14,7 +14,7 @@ class SceneObject;
 class Text;
 }  // namespace eng
 
-namespace pellavine::battle_art {
+namespace pellavine::result_art {
 
 inline const eng::Color kPlum = eng::Color::FromBytes(110, 48, 92);
 
@@ -28,4 +28,4 @@ eng::ParticleSystem* Particles(eng::SceneObject* parent, const char* name, uint3
 // A looping trail behind a moving mark: sparkles left in place as it flies.
 void Trail(eng::ParticleSystem& ps, const eng::Sprite* sprite);
 
-}  // namespace pellavine::battle_art
+}  // namespace pellavine::result_art

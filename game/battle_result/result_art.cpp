@@ -1,4 +1,4 @@
-#include "game/battle_result/battle_result_art.h"
+#include "game/battle_result/result_art.h"
 
 #include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
@@ -9,7 +9,7 @@
 #include "game/core/ui_tree.h"
 #include "game/effects/particle_looks.h"
 
-namespace pellavine::battle_art {
+namespace pellavine::result_art {
 
 const eng::Sprite* Art(const std::string& name) {
     eng::Engine* e = eng::Engine::Current();
@@ -62,4 +62,4 @@ void Trail(eng::ParticleSystem& ps, const eng::Sprite* sprite) {
     ps.maxParticles = 24;
 }
 
-}  // namespace pellavine::battle_art
+}  // namespace pellavine::result_art
