@@ -31,6 +31,8 @@ using result_art::Picture;
 const eng::Color kPink = eng::Color::FromBytes(255, 120, 168);
 const eng::Color kGold = eng::Color::FromBytes(255, 206, 90);
 const eng::Color kCream = eng::Color::FromBytes(255, 249, 246);
+// The button rows rise to y 175 from the bottom edge; their buttons stand clear of the banner ad.
+constexpr float kAboveBanner = 110;
 
 eng::Button* Button(eng::SceneObject* parent, const char* name, eng::Vec2 pos, eng::Vec2 size,
                     const char* art, eng::Color fallback) {
@@ -148,20 +150,21 @@ eng::SceneObject* BuildPKCompletedScreen(eng::SceneObject& parent) {
     eng::SceneObject* choice =
         ui::Anchored(root, "RewardButtons", {0.5f, 0}, {0, -420}, {1000, 200});
     s->rewardBottomRect = choice;
-    s->claimBtn = Button(choice, "Claim", {-240, 0}, {420, 180}, "ClaimButton", kPink);
+    s->claimBtn = Button(choice, "Claim", {-240, kAboveBanner}, {420, 180}, "ClaimButton", kPink);
     Picture(s->claimBtn->Owner(), "Heart", "FlyHeart", {-110, 8}, {84, 78}, kPink);
     s->claimHeartTxt =
         Label(s->claimBtn->Owner(), "Amount", "100", {40, 8}, {220, 90}, 64, eng::Color::White());
-    s->adsBtn = Button(choice, "Ads", {240, 0}, {420, 180}, "AdsButton", kGold);
+    s->adsBtn = Button(choice, "Ads", {240, kAboveBanner}, {420, 180}, "AdsButton", kGold);
     Picture(s->adsBtn->Owner(), "Heart", "FlyHeart", {-60, 8}, {84, 78}, kPink);
     s->adsHeartTxt =
         Label(s->adsBtn->Owner(), "Amount", "300", {70, 8}, {180, 90}, 64, eng::Color::White());
 
     eng::SceneObject* buttons = ui::Anchored(root, "Buttons", {0.5f, 0}, {0, -215}, {1000, 200});
     s->bottomRect = buttons;
-    s->takeashotBtn = Button(buttons, "Photo", {-330, 0}, {200, 200}, "PhotoButton", kPink);
-    s->homeBtn = Button(buttons, "Home", {0, 0}, {200, 200}, "HomeButton", kPink);
-    s->undoBtn = Button(buttons, "Again", {330, 0}, {200, 200}, "AgainButton", kGold);
+    s->takeashotBtn =
+        Button(buttons, "Photo", {-330, kAboveBanner}, {200, 200}, "PhotoButton", kPink);
+    s->homeBtn = Button(buttons, "Home", {0, kAboveBanner}, {200, 200}, "HomeButton", kPink);
+    s->undoBtn = Button(buttons, "Again", {330, kAboveBanner}, {200, 200}, "AgainButton", kGold);
 
     eng::Text *hearts = nullptr, *money = nullptr;
     eng::SceneObject *heartIcon = nullptr, *coinIcon = nullptr;
