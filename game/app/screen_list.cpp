@@ -2,6 +2,9 @@
 
 #include "game/battle/pk_screen.h"
 #include "game/battle/random_theme_screen.h"
+#include "game/battle_result/opponent_doll.h"
+#include "game/battle_result/pk_completed_screen.h"
+#include "game/battle_result/scoring_screen.h"
 #include "game/collections/archives_screen.h"
 #include "game/collections/bg_selection_screen.h"
 #include "game/collections/look_file.h"
@@ -23,6 +26,9 @@ void RegisterScreens(eng::Engine& engine) {
     RegisterRateView(engine);
     RegisterRandomThemeScreen(engine);
     RegisterPKScreen(engine);
+    RegisterScoringScreen(engine);
+    RegisterPKCompletedScreen(engine);
+    RegisterOpponentDoll(engine);
 }
 
 }  // namespace pellavine

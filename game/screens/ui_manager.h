@@ -46,6 +46,13 @@ struct LoadedPicture {
     eng::Sprite sprite;
 };
 
+// One line of the judge's card: a worn item that earned points (10 favoured by the theme, 5
+// unlocked during this dressing).
+struct BonusLine {
+    std::string itemName;
+    int points = 0;
+};
+
 class UIManager : public QSingleton<UIManager> {
   public:
     using Action = std::function<void()>;
@@ -67,6 +74,9 @@ class UIManager : public QSingleton<UIManager> {
     int leaderboardTargetBg = -1;
     int dropHeartValue = 0;
     int lastLeaderboardUserIndex = -1;
+    // Where the bonus handed to SpawnScoringScreen came from, set by the dress-up screen next
+    // to it; empty when it names nothing (the card then shows the bonus as one line).
+    std::vector<BonusLine> bonusBreakdown;
 
     // --- stage pieces the spawns use ---
     // --- cover layers ---

@@ -1,0 +1,65 @@
+#include "game/battle_result/result_art.h"
+
+#include "engine/assets/asset_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/ui_tree.h"
+#include "game/effects/particle_looks.h"
+
+namespace pellavine::result_art {
+
+const eng::Sprite* Art(const std::string& name) {
+    eng::Engine* e = eng::Engine::Current();
+    if (!e) return nullptr;
+    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite("BattleResult/" + name);
+    if (!s) eng::log::Warn("Battle: no picture BattleResult/" + name);
+    return s;
+}
+
+eng::Image* Picture(eng::SceneObject* parent, const char* name, const std::string& art,
+                    eng::Vec2 pos, eng::Vec2 size, eng::Color fallback) {
+    eng::SceneObject* o = ui::Child(parent, name, pos, size);
+    auto* img = o->AddComponent<eng::Image>();
+    const eng::Sprite* s = art.empty() ? nullptr : Art(art);
+    img->SetSprite(s);
+    if (!s) img->color = fallback;
+    img->raycastTarget = false;
+    return img;
+}
+
+eng::Text* Label(eng::SceneObject* parent, const char* name, const std::string& text, eng::Vec2 pos,
+                 eng::Vec2 size, int fontSize, eng::Color color, bool shadow) {
+    if (shadow) {
+        eng::Text* s = ui::Label(parent, "Shadow", text, pos + eng::Vec2{0, -4}, size, fontSize,
+                                 eng::Color::FromBytes(120, 40, 80, 150));
+        (void)s;
+    }
+    return ui::Label(parent, name, text, pos, size, fontSize, color);
+}
+
+eng::ParticleSystem* Particles(eng::SceneObject* parent, const char* name, uint32_t seed) {
+    eng::SceneObject* o = parent->CreateChild(name);
+    o->transform.sizeDelta = {0, 0};
+    auto* ps = o->AddComponent<eng::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->seed = seed;
+    return ps;
+}
+
+void Trail(eng::ParticleSystem& ps, const eng::Sprite* sprite) {
+    particles::SparkleBurst(ps, sprite);
+    ps.bursts.clear();
+    ps.rateOverTime = 28;
+    ps.looping = true;
+    ps.duration = 1;
+    ps.startSpeed = {10, 40};
+    ps.startSize = {16, 30};
+    ps.startLifetime = {0.3f, 0.45f};
+    ps.worldSpace = true;
+    ps.maxParticles = 24;
+}
+
+}  // namespace pellavine::result_art
