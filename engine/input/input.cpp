@@ -64,6 +64,9 @@ void Input::InjectBack() {
 void Input::InjectFocus(bool hasFocus) {
     queue_.push_back({Kind::Focus, {}, {}, hasFocus});
 }
+void Input::InjectKey(SDL_Keycode key, uint16_t mod) {
+    queue_.push_back({Kind::Key, {}, {}, false, key, mod});
+}
 
 void Input::HandleSdlEvent(const SDL_Event& e) {
     auto map = [this](float nx, float ny) { return toLogical ? toLogical(nx, ny) : Vec2{nx, ny}; };
@@ -124,6 +127,7 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
             InjectText(e.text.text);
             break;
         case SDL_KEYDOWN:
+            InjectKey(e.key.keysym.sym, e.key.keysym.mod);
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 InjectBack();
             } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
@@ -273,6 +277,9 @@ void Input::ProcessQueue() {
             case Kind::Back:
                 backFrame_ = frame_;
                 onBack.Raise();
+                break;
+            case Kind::Key:
+                onKey.Raise(r.key, r.mod);
                 break;
             case Kind::Focus:
                 if (r.flag) {

@@ -41,6 +41,8 @@ class Input : public Service {
     void InjectSubmit();
     void InjectBack();
     void InjectFocus(bool hasFocus);  // also pauses / resumes when pauseOnFocusLoss
+    // A key press with its modifier state (SDL_Keymod bits); raised on onKey as it is.
+    void InjectKey(SDL_Keycode key, uint16_t mod = KMOD_NONE);
 
     // Feeds one SDL event. `toLogical` maps a window point in normalized coordinates (0..1 from
     // the top-left) to logical UI space; set it once (the application does).
@@ -60,6 +62,8 @@ class Input : public Service {
     Event<> onBack;
     // A file dropped on the window (its path), raised as the event arrives.
     Event<std::string> onFileDropped;
+    // Every key press (desktop shortcuts), with the SDL key code and modifier bits.
+    Event<SDL_Keycode, uint16_t> onKey;
 
     // Pixels the pointer must move from its press before a drag begins (logical pixels).
     float dragThreshold = 12;
@@ -72,12 +76,14 @@ class Input : public Service {
     void ProcessQueue();
 
   private:
-    enum class Kind { Down, Move, Up, Wheel, Text, Backspace, Submit, Back, Focus };
+    enum class Kind { Down, Move, Up, Wheel, Text, Backspace, Submit, Back, Focus, Key };
     struct Raw {
         Kind kind;
         Vec2 v;
         std::string text;
         bool flag = false;
+        SDL_Keycode key = SDLK_UNKNOWN;
+        uint16_t mod = KMOD_NONE;
     };
     void Down(Vec2 p);
     void Move(Vec2 p);

@@ -113,12 +113,12 @@ void RecyclingList::Refresh() {
         reloadPending_ = false;
         const int n = std::max(0, source_->RowCount());
         offsets_.resize(static_cast<size_t>(n) + 1);
-        float at = 0;
+        float at = std::max(0.0f, paddingStart);
         for (int i = 0; i < n; ++i) {
             offsets_[static_cast<size_t>(i)] = at;
             at += std::max(0.0f, source_->RowSize(i)) + (i + 1 < n ? spacing : 0);
         }
-        offsets_[static_cast<size_t>(n)] = at;
+        offsets_[static_cast<size_t>(n)] = at + std::max(0.0f, paddingEnd);
         ApplyContentSize();
     }
     const int n = static_cast<int>(offsets_.size()) - 1;

@@ -46,10 +46,16 @@ class RecyclingList : public Component {
     PV_CLONEABLE(RecyclingList)
     RecyclingList() = default;
     RecyclingList(const RecyclingList& o)
-        : Component(o), spacing(o.spacing), overscan(o.overscan) {}
+        : Component(o),
+          spacing(o.spacing),
+          overscan(o.overscan),
+          paddingStart(o.paddingStart),
+          paddingEnd(o.paddingEnd) {}
 
     float spacing = 0;    // logical pixels between rows
     float overscan = 40;  // logical pixels kept alive beyond each edge of the viewport
+    // Free space before the first row and after the last (logical pixels); read at ReloadData.
+    float paddingStart = 0, paddingEnd = 0;
 
     void SetDataSource(RecyclingListDataSource* source);
     // Reads row count and sizes again and rebinds every visible row.

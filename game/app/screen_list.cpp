@@ -8,6 +8,7 @@
 #include "game/collections/archives_screen.h"
 #include "game/collections/bg_selection_screen.h"
 #include "game/collections/look_file.h"
+#include "game/dress_up/game_screen.h"
 #include "game/home/home_screen.h"
 #include "game/leaderboard/leaderboard_progress.h"
 #include "game/leaderboard/ranking_popup_controller.h"
@@ -29,6 +30,7 @@ void RegisterScreens(eng::Engine& engine) {
     RegisterScoringScreen(engine);
     RegisterPKCompletedScreen(engine);
     RegisterOpponentDoll(engine);
+    RegisterGameScreen(engine);
 }
 
 }  // namespace pellavine

@@ -73,6 +73,12 @@ class UIManager : public QSingleton<UIManager> {
     int opponentAvatar = 0;
     int leaderboardTargetBg = -1;
     int dropHeartValue = 0;
+    int clickTabDropGift = 0;  // tab changes of this dress-up visit, for gift drops
+    // Both gift-drop counters back to 0; every opening of the dress-up screen starts with it.
+    void SetDefaultDropGift() {
+        clickTabDropGift = 0;
+        dropHeartValue = 0;
+    }
     int lastLeaderboardUserIndex = -1;
     // Where the bonus handed to SpawnScoringScreen came from, set by the dress-up screen next
     // to it; empty when it names nothing (the card then shows the bonus as one line).

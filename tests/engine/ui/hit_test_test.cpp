@@ -3,6 +3,9 @@
 // real down / up events.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/render/canvas.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -190,9 +193,21 @@ TEST_F(HitTest, BackKeyAndFocusLossReachTheGame) {
     input().HandleSdlEvent(esc);
     esc.key.keysym.sym = SDLK_AC_BACK;
     input().HandleSdlEvent(esc);
+    std::vector<std::pair<SDL_Keycode, uint16_t>> keys;
+    input().onKey.Add([&](SDL_Keycode k, uint16_t m) { keys.emplace_back(k, m); });
+    SDL_Event z{};
+    z.type = SDL_KEYDOWN;
+    z.key.keysym.sym = SDLK_z;
+    z.key.keysym.mod = KMOD_LCTRL | KMOD_LSHIFT;
+    input().HandleSdlEvent(z);
     Frame();
     EXPECT_EQ(backs, 2);
     EXPECT_TRUE(input().BackThisFrame());
+    // Every press reaches onKey with its modifiers, in order; Escape is still the back signal.
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].first, SDLK_ESCAPE);
+    EXPECT_EQ(keys[2].first, SDLK_z);
+    EXPECT_EQ(keys[2].second, KMOD_LCTRL | KMOD_LSHIFT);
     Frame();
     EXPECT_FALSE(input().BackThisFrame());
 

@@ -113,6 +113,20 @@ TEST_F(RecyclingListTest, ScrollToRowAndReloadWithFewerRows) {
     EXPECT_LE(list->CreatedViewCount(), 7);  // no new views were needed
 }
 
+TEST_F(RecyclingListTest, PaddingKeepsSpaceBeforeTheFirstRowAndAfterTheLast) {
+    rows.count = 3;
+    list->spacing = 10;
+    list->paddingStart = 40;
+    list->paddingEnd = 60;
+    list->ReloadData();
+    Frame();
+    EXPECT_FLOAT_EQ(list->RowStart(0), 40);
+    EXPECT_FLOAT_EQ(list->RowStart(2), 40 + 2 * (100 + 10));
+    EXPECT_FLOAT_EQ(list->ContentLength(), 40 + 3 * 100 + 2 * 10 + 60);
+    ASSERT_NE(list->ViewAt(0), nullptr);
+    EXPECT_NEAR(list->ViewAt(0)->transform.anchoredPosition.y, -(40 + 50), 0.01f);
+}
+
 TEST_F(RecyclingListTest, AShortListDoesNotScrollPastItsTop) {
     rows.count = 2;
     list->ReloadData();
