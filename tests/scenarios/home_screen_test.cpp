@@ -249,8 +249,9 @@ TEST_F(HomeTest, EntriesWithoutTheirScreenStayHomeAndSaySoWithANotice) {
     eng::Text* notice = Stage::Instance()->notiTxt.Get();
     ASSERT_NE(notice, nullptr);
     driver->Advance(1.0);
-    for (eng::Button* b : {home->avatarBtn.Get(), home->furnitureBtn.Get(), home->dailyBtn.Get(),
-                           home->changeAvatarBtn.Get()}) {
+    // Dressing, battles, the archives and the ranking have their screens; these are to come.
+    for (eng::Button* b :
+         {home->furnitureBtn.Get(), home->dailyBtn.Get(), home->changeAvatarBtn.Get()}) {
         ASSERT_NE(b, nullptr);
         notice->Owner()->SetActive(false);
         b->Click();
