@@ -73,6 +73,7 @@ BodyTypeItem* BuildCell(eng::SceneObject* row, GameScreen* screen, int i) {
     eng::Image* tick = Picture(face, "Tick", "CellTick", {46, 46}, {46, 46});
     eng::Image* like = Picture(face, "Like", "LikeHeart", {-46, 46}, {42, 40});
     eng::Image* hair = Picture(face, "HairPart", "", {-46, -46}, {46, 46});
+    hair->color = eng::Color::White();  // its picture comes with the item
     eng::Image* coin = Picture(face, "Price", "PriceBadge", {0, -54}, {118, 42});
     eng::Text* cost = ui::Label(coin->Owner(), "Cost", "0", {14, 1}, {84, 38}, 28, kPlum);
     eng::Image* ad = Picture(face, "Ad", "AdBadge", {44, -48}, {58, 44});
