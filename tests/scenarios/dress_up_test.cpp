@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/render/draw_system.h"
 #include "scenarios/dress_up_fixture.h"
 
 using namespace pellavine;
@@ -250,6 +251,51 @@ TEST_F(DressUpTest, CtrlZAndCtrlShiftZStepThroughTheVisitsOutfitsAndTheWheelScro
     input.InjectPointerUp(centre + eng::Vec2{0, -120});
     driver->Step(30);
     EXPECT_LT(grid->ScrollOffset(), wheeled - 20);  // dragged back toward the start
+}
+
+}  // namespace
+}  // namespace dressuptest
+
+namespace dressuptest {
+namespace {
+
+TEST_F(DressUpTest, ThemeModeLeadsWithFavouredItemsAndTickAndBackMoveTheSubmitStage) {
+    ASSERT_TRUE(ReachDressUp());
+    UI()->themeId = 3;  // as the theme draw leaves it
+    UI()->SpawnGameScreen(-1);
+    ASSERT_GT(StepUntil([&] { return Screen() && Screen()->tickBtn->Owner()->ActiveSelf(); }, 60),
+              0);
+    driver->Step(3);
+    GameScreen* s = Screen();
+    ASSERT_GE(s->hintData.size(), 3u);
+    EXPECT_EQ(s->lstHintItemName, s->hintData[2].items);
+    EXPECT_FALSE(s->takeashotBtn->Owner()->ActiveSelf());
+    TapTab(5);  // dresses: the theme's dress first, with the favoured mark
+    ASSERT_EQ(s->currentTab.categoryName, "07_Dress");
+    const std::string key = s->currentTab.categoryName + "_" + Cell(0, 0)->myData.itemName;
+    EXPECT_EQ(key, "07_Dress_ForestFae01");
+    EXPECT_TRUE(Cell(0, 0)->likeGO->ActiveSelf());
+    EXPECT_FALSE(Cell(0, 1)->likeGO->ActiveSelf());
+
+    s->tickBtn->Click();
+    driver->Advance(0.6);
+    EXPECT_TRUE(s->isSubmit);
+    EXPECT_NEAR(s->submitBtn->Owner()->transform.anchoredPosition.y, 300, 0.5f);
+    EXPECT_NEAR(s->bottomRect->transform.anchoredPosition.y, -50 - s->bottomHei, 0.5f);
+    // A picture of the submit stage for whoever looks at the build's output.
+    driver->GetEngine().GetService<eng::DrawSystem>().RequestScreenshot(
+        std::string(PV_TEST_BIN_DIR) + "/dress_up_submit_stage.png");
+    const std::string look = Outfit();
+    driver->GetEngine().GetService<eng::Input>().InjectKey(SDLK_z, KMOD_LCTRL);
+    driver->Step(1);
+    EXPECT_EQ(Outfit(), look);  // the finished look is not stepped back
+
+    s->backBtn->Click();
+    driver->Advance(0.6);
+    EXPECT_FALSE(s->isSubmit);
+    EXPECT_TRUE(UI()->IsShowing(UIKind::GameScreen));  // the first back only leaves the stage
+    EXPECT_NEAR(s->submitBtn->Owner()->transform.anchoredPosition.y, -120, 0.5f);
+    EXPECT_NEAR(s->bottomRect->transform.anchoredPosition.y, 0, 0.5f);
 }
 
 }  // namespace
