@@ -105,16 +105,6 @@ TEST_F(LadderFlowTest, MidAndTopOfTheLadderShowTheirBarsAndClaimingFliesTheCoins
     EXPECT_FALSE(Cell(1)->coinBtn->Owner()->ActiveSelf());
     EXPECT_TRUE(Cell(1)->tryBtn->Owner()->ActiveSelf());
     Shot("ladder_mid");
-    // Trying a costume on needs the dress-up screen; until it is in the game, a notice.
-    eng::Text* notice = Stage::Instance()->notiTxt.Get();
-    notice->Owner()->SetActive(false);
-    Cell(1)->tryBtn->Click();
-    driver->Step(2);
-    EXPECT_TRUE(notice->Owner()->ActiveInHierarchy());
-    EXPECT_EQ(notice->GetText(), "Coming soon");
-    EXPECT_FALSE(Curtain()->IsLoading());
-    EXPECT_TRUE(UI()->IsShowing(UIKind::LeaderboardScreen));
-
     const int money = Db().GetMoney();
     on->coinBtn->Click();
     EXPECT_EQ(Db().GetMoney(), money + Db().lstLeaderboard[2].coin);  // stored before the flight
@@ -135,6 +125,35 @@ TEST_F(LadderFlowTest, MidAndTopOfTheLadderShowTheirBarsAndClaimingFliesTheCoins
     EXPECT_FLOAT_EQ(last->topSlider->fillAmount, 0.64f);
     EXPECT_FALSE(last->fakeIcon->ActiveSelf());
     Shot("ladder_top");
+}
+
+TEST_F(LadderFlowTest, TryingAClaimedCostumeOnOpensTheDressUpScreenInIt) {
+    ASSERT_TRUE(ReachHomeWith([](DataBaseManager& db) {
+        db.SetUserHeart(db.lstLeaderboard[2].heart);
+        db.SetUnlockedLeaderboard(db.lstLeaderboard[1].id);
+    }));
+    UI()->SpawnLeaderboardProgress(false);
+    ASSERT_TRUE(LadderShows());
+    driver->Advance(1.5);
+    ASSERT_NE(Cell(1), nullptr);
+    ASSERT_TRUE(Cell(1)->tryBtn->Owner()->ActiveSelf());
+    const std::string costume = Db().lstLeaderboard[1].fullItems;
+    Cell(1)->tryBtn->Click();
+    ASSERT_GT(
+        StepUntil([&] { return UI()->IsShowing(UIKind::GameScreen) && !Curtain()->IsLoading(); },
+                  400),
+        0);
+    EXPECT_FALSE(UI()->IsAlive(UIKind::LeaderboardScreen));
+    // Every garment of the costume is worn (the pose slot is the doll's own).
+    const std::string outfit = UI()->GetDataAllItem();
+    size_t at = costume.find(',');
+    while (at != std::string::npos) {
+        const size_t end = costume.find(',', at + 1);
+        const std::string slot =
+            costume.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+        if (slot != "default") EXPECT_NE(outfit.find(slot), std::string::npos) << slot;
+        at = end;
+    }
 }
 
 TEST_F(LadderFlowTest, TwoStepsInOneBattleRevealOnlyTheHigherOne) {
