@@ -191,8 +191,11 @@ void DrawSystem::WalkCamera(Camera& cam, Mat2D view, bool forScreen) {
             camRoots_.push_back({canvas->sortOrder, ch.get()});
         }
     }
-    std::stable_sort(camRoots_.begin(), camRoots_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A handful of roots: an insertion sort keeps equal orders in sibling order, like a stable
+    // sort, without the buffer std::stable_sort takes from the heap every frame.
+    for (size_t i = 1; i < camRoots_.size(); ++i)
+        for (size_t j = i; j > 0 && camRoots_[j].first < camRoots_[j - 1].first; --j)
+            std::swap(camRoots_[j], camRoots_[j - 1]);
     const Vec2 viewSize = forScreen || !cam.targetTexture
                               ? logical_
                               : Vec2{static_cast<float>(cam.targetTexture->width),
