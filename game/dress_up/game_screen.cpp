@@ -26,6 +26,7 @@
 #include "game/services/ad_banner.h"
 #include "game/services/mediation_manager.h"
 #include "game/services/sdk_manager.h"
+#include "game/stage/background_config.h"
 #include "game/stage/stage.h"
 
 namespace pellavine {
@@ -170,6 +171,10 @@ int GameScreen::Theme() const {
 
 const std::vector<std::string>& GameScreen::FavouredOf(int themeId) const {
     static const std::vector<std::string> kNone;
+    // A theme the remote background configuration replaces brings its own favoured items.
+    if (UIManager* ui = UIManager::Instance())
+        if (const BackgroundConfigData* e = ui->bgConfigData.Replacement(themeId))
+            return e->replaceData.itemNames;
     if (themeId < 1 || static_cast<size_t>(themeId) > hintData.size()) {
         eng::log::Warn("Dress-up: theme " + std::to_string(themeId) + " has no favoured items");
         return kNone;
@@ -214,8 +219,11 @@ void GameScreen::Show() {
     SetTabs();
 
     const int theme = Theme();
+    UIManager* ui = UIManager::Instance();
     if (theme <= 0) {
         lstHintItemName.clear();
+    } else if (ui && ui->bgConfigData.Replacement(theme)) {
+        lstHintItemName = ui->bgConfigData.Replacement(theme)->replaceData.itemNames;
     } else if (static_cast<size_t>(theme) <= hintData.size()) {
         lstHintItemName = hintData[static_cast<size_t>(theme - 1)].items;
     }
@@ -232,7 +240,6 @@ void GameScreen::Show() {
     eng::SceneObject* self = Owner();
     SetShown(ObjectOf(takeashotBtn.Get()), theme <= 0);
     SetShown(ObjectOf(tickBtn.Get()), theme > 0);
-    UIManager* ui = UIManager::Instance();
     if (theme <= 0) {
         if (self) self->SetAsLastSibling();
     } else {
@@ -271,7 +278,8 @@ void GameScreen::CoveredStep() {
         FillGrid();
     }
     if (ui && ui->editArchiveId > 0)
-        eng::log::Info("Dress-up: the archive's background waits for background selection");
+        if (DataBaseManager* db = DataBaseManager::Instance())
+            ui->SetChoosedBG(db->GetArchivesBackgroundId(ui->editArchiveId));
     Guarded("Dress-up: the banner reload", [] {
         if (auto* banner = QuenfoldSDK::AdBanner::Instance()) banner->ReloadBanner();
     });

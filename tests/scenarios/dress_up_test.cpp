@@ -8,6 +8,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/draw_system.h"
+#include "game/stage/background_config.h"
 #include "scenarios/dress_up_fixture.h"
 
 using namespace pellavine;
@@ -296,6 +297,20 @@ TEST_F(DressUpTest, ThemeModeLeadsWithFavouredItemsAndTickAndBackMoveTheSubmitSt
     EXPECT_TRUE(UI()->IsShowing(UIKind::GameScreen));  // the first back only leaves the stage
     EXPECT_NEAR(s->submitBtn->Owner()->transform.anchoredPosition.y, -120, 0.5f);
     EXPECT_NEAR(s->bottomRect->transform.anchoredPosition.y, 0, 0.5f);
+
+    // A theme the remote background configuration replaces favours the replacement's items.
+    BackgroundConfigData replaced;
+    replaced.id = 4;
+    replaced.isReplace = true;
+    replaced.replaceData.itemNames = {"07_Dress_WinterGala01"};
+    UI()->bgConfigData.data.push_back(replaced);
+    UI()->themeId = 4;
+    UI()->SpawnGameScreen(-1);
+    driver->Step(4);
+    EXPECT_EQ(s->lstHintItemName, replaced.replaceData.itemNames);
+    TapTab(5);
+    EXPECT_EQ(Cell(0, 0)->myData.itemName, "WinterGala01");
+    EXPECT_TRUE(Cell(0, 0)->likeGO->ActiveSelf());
 }
 
 }  // namespace
