@@ -1,5 +1,6 @@
 #pragma once
 // The real game carried from home to the dress-up screen by the dressing button.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,14 @@ class DressUpTest : public hometest::HomeTest {
         driver->Step(2);
     }
     std::string Outfit() const { return UI()->GetDataAllItem(); }
+    // Events of this name the game logged: still held, or already sent to the events file.
     static int Events(const std::string& name) {
+        auto& log = QuenfoldSDK::ServiceEventLog::Get();
         int n = 0;
-        for (const auto& e : QuenfoldSDK::ServiceEventLog::Get().Held()) n += e.name == name;
+        for (const auto& e : log.Held()) n += e.name == name;
+        std::ifstream in(log.FilePath());
+        const std::string want = "\"event\":\"" + name + "\"";
+        for (std::string line; std::getline(in, line);) n += line.find(want) != std::string::npos;
         return n;
     }
 };

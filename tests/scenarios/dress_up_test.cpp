@@ -8,6 +8,9 @@
 
 #include "engine/input/input.h"
 #include "engine/render/draw_system.h"
+#include "game/ads/house_ads.h"
+#include "game/services/ad_formats.h"
+#include "game/services/mediation_manager.h"
 #include "game/stage/background_config.h"
 #include "scenarios/dress_up_fixture.h"
 
@@ -133,27 +136,38 @@ TEST_F(DressUpTest, RowsSlideInFromTheTabsSideOneAfterAnotherAFifteenthOfASecond
     EXPECT_LT(Row(0)->content->transform.anchoredPosition.x, rest[0]);
 }
 
-TEST_F(DressUpTest, ShuffleSpendsAFreeShuffleAndWithNoneLeftADeclinedAdChangesNothing) {
-    for (int count : {0, 1}) {
-        SCOPED_TRACE(count);
-        Restart();
-        ASSERT_TRUE(
-            ReachDressUp([count](DataBaseManager& db) { db.SetAmountShuffleCharacter(count); }));
-        GameScreen* s = Screen();
-        EXPECT_EQ(s->adsShuffleGO->ActiveSelf(), count == 0);
-        EXPECT_EQ(s->amountShuffleGO->ActiveSelf(), count > 0);
-        const std::string before = Outfit();
-        s->shuffleBtn->Click();
-        driver->Step(2);
-        if (count == 0) {
-            EXPECT_EQ(Outfit(), before);  // no ad could be shown
-            EXPECT_TRUE(UI()->noAdsNotice->ActiveSelf());
-        } else {
-            EXPECT_NE(Outfit(), before);
-            EXPECT_EQ(Db().GetAmountShuffleCharacter(), 0);
-            EXPECT_TRUE(s->adsShuffleGO->ActiveSelf());
-        }
-    }
+TEST_F(DressUpTest, ShuffleSpendsAFreeShuffleAndWithNoneLeftAnAdThatIsDeclinedChangesNothing) {
+    // A free shuffle; then, with none left, an ad closed early (declined), then one watched.
+    ASSERT_TRUE(ReachDressUp([](DataBaseManager& db) { db.SetAmountShuffleCharacter(1); }));
+    GameScreen* s = Screen();
+    EXPECT_TRUE(s->amountShuffleGO->ActiveSelf());
+    EXPECT_FALSE(s->adsShuffleGO->ActiveSelf());
+    EXPECT_EQ(s->amountShuffleTxt->GetText(), "1");
+    std::string before = Outfit();
+    s->shuffleBtn->Click();
+    driver->Step(2);
+    EXPECT_NE(Outfit(), before);
+    EXPECT_EQ(Db().GetAmountShuffleCharacter(), 0);
+    EXPECT_TRUE(s->adsShuffleGO->ActiveSelf());
+    EXPECT_FALSE(s->amountShuffleGO->ActiveSelf());
+
+    auto* ads = QuenfoldSDK::MediationManager::Instance();
+    ASSERT_GT(StepUntil([&] { return ads->Reward() && ads->Reward()->IsAvailable(); }, 600), 0);
+    before = Outfit();
+    s->shuffleBtn->Click();
+    driver->Advance(2);
+    ASSERT_TRUE(driver->Tap("HouseAdsLayer/HouseAd/CloseButton"));
+    driver->Step(2);
+    EXPECT_EQ(Outfit(), before);
+    EXPECT_TRUE(UI()->noAdsNotice->ActiveSelf());
+
+    ASSERT_GT(StepUntil([&] { return ads->Reward()->IsAvailable(); }, 600), 0);
+    s->shuffleBtn->Click();
+    driver->Advance(HouseAds::kRewardedSeconds + 0.2);
+    ASSERT_TRUE(driver->Tap("HouseAdsLayer/HouseAd/CloseButton"));
+    driver->Step(2);
+    EXPECT_NE(Outfit(), before);
+    EXPECT_EQ(Db().GetAmountShuffleCharacter(), 0);  // an ad's shuffle spends no free one
 }
 
 TEST_F(DressUpTest, APricedItemShowsItsPriceAtItsCostAndTheAdBadgeBelowIt) {
