@@ -189,6 +189,30 @@ TEST_F(DressUpTest, APricedItemShowsItsPriceAtItsCostAndTheAdBadgeBelowIt) {
     }
 }
 
+TEST_F(DressUpTest, AnAdUnlockIsKeptForLaterVisitsAndCountsForTheBonusOfThisVisitOnly) {
+    ASSERT_TRUE(ReachDressUp());  // no money: priced items show the ad badge
+    auto* ads = QuenfoldSDK::MediationManager::Instance();
+    ASSERT_GT(StepUntil([&] { return ads->Reward() && ads->Reward()->IsAvailable(); }, 600), 0);
+    GameScreen* s = Screen();
+    BodyTypeItem* cell = Cell(0, 2);
+    ASSERT_EQ(cell->myData.itemName, "TwinTails01");
+    ASSERT_TRUE(cell->adsGO->ActiveSelf());
+    cell->myBtn->Click();
+    driver->Advance(HouseAds::kRewardedSeconds + 0.2);
+    ASSERT_TRUE(driver->Tap("HouseAdsLayer/HouseAd/CloseButton"));
+    driver->Step(2);
+    EXPECT_TRUE(Worn("02_Hair", "TwinTails01"));
+    EXPECT_TRUE(Db().GetUnlockedItemUI("02_Hair_TwinTails01"));
+    EXPECT_EQ(s->lstAdsItemName, (std::vector<std::string>{"02_Hair_TwinTails01"}));
+    EXPECT_FALSE(Cell(0, 2)->adsGO->ActiveSelf());
+
+    UI()->SpawnGameScreen(-1);  // the next visit
+    driver->Step(4);
+    EXPECT_TRUE(s->lstAdsItemName.empty());
+    EXPECT_FALSE(Cell(0, 2)->adsGO->ActiveSelf());
+    EXPECT_FALSE(Cell(0, 2)->coinGO->ActiveSelf());
+}
+
 TEST_F(DressUpTest, SubmitPaysItsBonusAndCountsDollsUpToTheEleventhAndTwentieth) {
     ASSERT_TRUE(ReachDressUp([](DataBaseManager& db) { db.SetAmountCharacterCreated(10); }));
     int shownWith = -1;
