@@ -1,10 +1,10 @@
 // The dress-up screen in the running game (headless), reached from home by the dressing button:
 //   BM_DressUpTabChange/D   one tab change: the tab's state, the rebuild of the visible rows
 //                           (cells, thumbnails, badges, the rows' slides set up) and the layout
-//                           pass; D = 0 without a renderer, 1 with the offscreen one (no draw
-//                           runs in the timed part either way)
+//                           pass; D = 0 with drawing switched off, 1 with the offscreen renderer
+//                           (no draw runs in the timed part either way)
 //   BM_DressUpSlideFrame/D  one whole frame while the rows slide in after a tab change;
-//                           D = 0 engine only (no renderer: updates, routines, tweens, layout),
+//                           D = 0 engine only (drawing off: updates, routines, tweens, layout),
 //                           D = 1 with drawing offscreen
 //   BM_DressUpIdleFrame/D   one frame with nothing changing; counter allocs_per_frame
 // Counters: rows (live row views), allocs_per_frame (heap allocations a timed frame).
@@ -105,8 +105,11 @@ struct DressUpRun {
         if (!RunUntil([this] { return Screen() && Screen()->bodyTypeScroll->scroller->ViewAt(0); },
                       600))
             return false;
-        app->Run(120);  // the slides and the curtain done
-        if (!drawing) app->Draw().SetRenderer(nullptr);
+        app->Run(120);   // the slides and the curtain done
+        if (!drawing) {  // the engine alone: no draw walk, no drawing, no present
+            app->Draw().drawEachFrame = false;
+            app->Draw().presentEachFrame = false;
+        }
         return true;
     }
     GameScreen* Screen() const {
