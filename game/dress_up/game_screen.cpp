@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -159,6 +160,34 @@ int GameScreen::SubmitBonus(std::string_view outfit, const std::vector<std::stri
     return bonus;
 }
 
+std::string GameScreen::PlayerNameOf(const std::string& key) {
+    // Past the category ("07_Dress_"): the item name without its number, split at capitals.
+    const size_t first = key.find('_');
+    const size_t second = first == std::string::npos ? first : key.find('_', first + 1);
+    std::string name = second == std::string::npos ? key : key.substr(second + 1);
+    while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const bool upper = std::isupper(static_cast<unsigned char>(name[i]));
+        if (upper && i > 0 && !std::isupper(static_cast<unsigned char>(name[i - 1]))) out += ' ';
+        out += name[i];
+    }
+    return out.empty() ? key : out;
+}
+
+std::vector<BonusLine> GameScreen::SubmitBonusLines(std::string_view outfit,
+                                                    const std::vector<std::string>& adsItems,
+                                                    const std::vector<std::string>& hintItems) {
+    std::string keys(outfit);
+    std::replace(keys.begin(), keys.end(), '/', '_');
+    std::vector<BonusLine> lines;
+    for (const std::string& k : hintItems)
+        if (keys.find(k) != std::string::npos) lines.push_back({PlayerNameOf(k), kHintItemBonus});
+    for (const std::string& k : adsItems)
+        if (keys.find(k) != std::string::npos) lines.push_back({PlayerNameOf(k), kAdsItemBonus});
+    return lines;
+}
+
 int GameScreen::TapDirection(int fromIndex, int toIndex) {
     if (fromIndex == toIndex) return 0;
     return fromIndex < toIndex ? 1 : -1;
@@ -202,6 +231,13 @@ bool GameScreen::IsUsedItem(const ItemData& data) const {
 
 void GameScreen::Show() {
     WireButtons();
+    if (UIManager* ui = UIManager::Instance()) {
+        // Saving a look from the background selection counts the items worn for it.
+        eng::Ref<GameScreen> self = this;
+        ui->trackFavouriteItems = [self] {
+            if (GameScreen* s = self.Get()) s->SendFavoriteEvent();
+        };
+    }
     direction = 0;
     tabIndex = 0;
     HideDropGift();
@@ -715,8 +751,14 @@ void GameScreen::OnClickSubmitButton() {
     SendSubmitEvents();
     SetShown(ObjectOf(submitBtn.Get()), false);
     const std::string outfit = ui ? ui->GetDataAllItem() : std::string{};
+    const int before = bonusPlayerPoint;
     bonusPlayerPoint += SubmitBonus(outfit, lstAdsItemName, lstHintItemName);
     if (!ui) return;
+    // The judge's card names where the bonus came from; its lines add up to the bonus.
+    ui->bonusBreakdown.clear();
+    if (before != 0) ui->bonusBreakdown.push_back({"Look bonus", before});
+    for (BonusLine& line : SubmitBonusLines(outfit, lstAdsItemName, lstHintItemName))
+        ui->bonusBreakdown.push_back(std::move(line));
     ui->SpawnScoringScreen(bonusPlayerPoint);
     if (!ui->IsAlive(UIKind::Opponent)) {
         if (AddressablesManager* am = AddressablesManager::Instance()) am->ReleaseAllAsset();

@@ -27,6 +27,7 @@
 #include "game/doll/item_data.h"
 #include "game/dress_up/hint_item_data.h"
 #include "game/dress_up/outfit_history.h"
+#include "game/screens/ui_manager.h"
 #include "game/stage/stage_zoom_screen.h"
 
 namespace eng {
@@ -119,6 +120,12 @@ class GameScreen : public eng::Component, public StageZoomScreen {
     // in the outfit (its "/" read as "_").
     static int SubmitBonus(std::string_view outfit, const std::vector<std::string>& adsItems,
                            const std::vector<std::string>& hintItems);
+    // The same bonus line by line, for the judge's card: one line a key found (favoured first),
+    // named for players ("07_Dress_BeachSun01" -> "Beach Sun").
+    static std::vector<BonusLine> SubmitBonusLines(std::string_view outfit,
+                                                   const std::vector<std::string>& adsItems,
+                                                   const std::vector<std::string>& hintItems);
+    static std::string PlayerNameOf(const std::string& key);
     // 1 when the new tab is right of the current one, -1 left of it, 0 for the same.
     static int TapDirection(int fromIndex, int toIndex);
 

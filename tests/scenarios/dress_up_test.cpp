@@ -300,19 +300,19 @@ namespace {
 
 TEST_F(DressUpTest, ThemeModeLeadsWithFavouredItemsAndTickAndBackMoveTheSubmitStage) {
     ASSERT_TRUE(ReachDressUp());
-    UI()->themeId = 3;  // as the theme draw leaves it
+    UI()->themeId = 2;  // as the theme draw leaves it: Beach Day, one favoured dress
     UI()->SpawnGameScreen(-1);
     ASSERT_GT(StepUntil([&] { return Screen() && Screen()->tickBtn->Owner()->ActiveSelf(); }, 60),
               0);
     driver->Step(3);
     GameScreen* s = Screen();
-    ASSERT_GE(s->hintData.size(), 3u);
-    EXPECT_EQ(s->lstHintItemName, s->hintData[2].items);
+    ASSERT_GE(s->hintData.size(), 2u);
+    EXPECT_EQ(s->lstHintItemName, s->hintData[1].items);
     EXPECT_FALSE(s->takeashotBtn->Owner()->ActiveSelf());
     TapTab(5);  // dresses: the theme's dress first, with the favoured mark
     ASSERT_EQ(s->currentTab.categoryName, "07_Dress");
     const std::string key = s->currentTab.categoryName + "_" + Cell(0, 0)->myData.itemName;
-    EXPECT_EQ(key, "07_Dress_ForestFae01");
+    EXPECT_EQ(key, "07_Dress_BeachSun01");
     EXPECT_TRUE(Cell(0, 0)->likeGO->ActiveSelf());
     EXPECT_FALSE(Cell(0, 1)->likeGO->ActiveSelf());
 

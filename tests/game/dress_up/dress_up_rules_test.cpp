@@ -83,6 +83,19 @@ TEST(DressUpRules, SubmitBonusIsFivePerUnlockedAndTenPerFavouredWornItemByKeySub
     // An unlocked key that is only the start of a worn key still counts (a substring test).
     EXPECT_EQ(GameScreen::SubmitBonus(outfit, {"07_Dress_Ball"}, {}), 5);
     EXPECT_EQ(GameScreen::SubmitBonus(outfit, {}, {}), 0);
+
+    // The judge's card gets the same bonus line by line, favoured first, named for players.
+    const auto lines = GameScreen::SubmitBonusLines(
+        outfit, {"02_Hair_TwinTails01", "07_Dress_Ballgown01", "13_Shoes_Boots01"},
+        {"05_Eyes_StarEyes01", "14_HeadAccs_Tiara01"});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].itemName, "Star Eyes");
+    EXPECT_EQ(lines[0].points, 10);
+    EXPECT_EQ(lines[1].itemName, "Twin Tails");
+    EXPECT_EQ(lines[2].itemName, "Ballgown");
+    EXPECT_EQ(lines[1].points + lines[2].points, 10);
+    EXPECT_EQ(GameScreen::PlayerNameOf("08_Shirt_BeachTank01"), "Beach Tank");
+    EXPECT_EQ(GameScreen::PlayerNameOf("odd"), "odd");
 }
 
 TEST(DressUpRules, RowsHoldTheShownItemsInOrderWithoutGaps) {
