@@ -164,8 +164,11 @@ eng::SceneObject* BuildBGSelectionScreen(eng::SceneObject& parent) {
     ui::Label(pose->Owner(), "Label", "Pose", {0, -84}, {240, 50}, 34, eng::Color::White());
     PoseTab* tab = BuildPoseTab(root);
 
-    // The background list, above the two buttons; it slides in from the right.
-    eng::SceneObject* holder = ui::Anchored(root, "ListHolder", {0.5f, 0}, {0, 330}, {1080, 300});
+    // The background list, above the two buttons; it slides in from the right. Both sit above
+    // the bottom banner (170 logical px), which is drawn over the screens and takes its taps.
+    constexpr float kAboveBanner = 170;
+    eng::SceneObject* holder =
+        ui::Anchored(root, "ListHolder", {0.5f, 0}, {0, 330 + kAboveBanner}, {1080, 300});
     Picture(holder, "ListBack", "Collections/ListBack", {0.5f, 0.5f}, {0, 0}, {1080, 300},
             eng::Color::FromBytes(255, 240, 246, 200));
     eng::ScrollView* sv = eng::ScrollView::Create(holder, "BgScroll", false);
@@ -177,7 +180,8 @@ eng::SceneObject* BuildBGSelectionScreen(eng::SceneObject& parent) {
     for (int id = 0; id < BGSelectionScreen::kBackgroundCount; ++id)
         screen->items.push_back(BuildItem(content, id, screen));
 
-    eng::SceneObject* buttons = ui::Anchored(root, "Buttons", {0.5f, 0}, {0, 100}, {1080, 200});
+    eng::SceneObject* buttons =
+        ui::Anchored(root, "Buttons", {0.5f, 0}, {0, 100 + kAboveBanner}, {1080, 200});
     eng::Button* download = ArtButton(buttons, "DownloadButton", "Collections/ButtonDownload",
                                       {0.5f, 0.5f}, {-180, -7}, {320, 150});
     eng::Button* save = ArtButton(buttons, "SaveButton", "Collections/ButtonSave", {0.5f, 0.5f},
