@@ -11,22 +11,12 @@
 namespace pellavine::battle_art {
 
 const eng::Sprite* Art(const std::string& name) {
-    eng::Engine* e = eng::Engine::Current();
-    if (!e) return nullptr;
-    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite("Battle/" + name);
-    if (!s) eng::log::Warn("Battle: no picture Battle/" + name);
-    return s;
+    return ui::LoadArt("Battle/" + name, "Battle");
 }
 
 eng::Image* Picture(eng::SceneObject* parent, const char* name, const std::string& art,
                     eng::Vec2 pos, eng::Vec2 size, eng::Color fallback) {
-    eng::SceneObject* o = ui::Child(parent, name, pos, size);
-    auto* img = o->AddComponent<eng::Image>();
-    const eng::Sprite* s = art.empty() ? nullptr : Art(art);
-    img->SetSprite(s);
-    if (!s) img->color = fallback;
-    img->raycastTarget = false;
-    return img;
+    return ui::Picture(parent, name, art.empty() ? nullptr : Art(art), pos, size, fallback);
 }
 
 eng::Text* ShadowLabel(eng::SceneObject* parent, const char* name, const std::string& text,

@@ -29,11 +29,7 @@ namespace {
 const eng::Color kPlum = eng::Color::FromBytes(110, 48, 92);
 
 const eng::Sprite* Art(const std::string& name) {
-    eng::Engine* e = eng::Engine::Current();
-    if (!e) return nullptr;
-    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite("Collections/" + name);
-    if (!s) eng::log::Warn("Archives: no picture Collections/" + name);
-    return s;
+    return ui::LoadArt("Collections/" + name, "Archives");
 }
 
 eng::Image* Picture(eng::SceneObject* o, const std::string& art, eng::Color fallback) {

@@ -27,11 +27,7 @@ constexpr int kPoseCount = 3;
 constexpr float kItemWidth = 200, kItemHeight = 240, kItemGap = 26;
 
 const eng::Sprite* Art(const std::string& name) {
-    eng::Engine* e = eng::Engine::Current();
-    if (!e) return nullptr;
-    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite(name);
-    if (!s) eng::log::Warn("Backgrounds: no picture " + name);
-    return s;
+    return ui::LoadArt(name, "Backgrounds");
 }
 
 eng::Image* Picture(eng::SceneObject* parent, const char* name, const std::string& art,

@@ -1,6 +1,10 @@
 #include "game/core/ui_tree.h"
 
+#include "engine/assets/asset_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace pellavine::ui {
@@ -32,6 +36,24 @@ void Stretch(eng::SceneObject* o) {
     o->transform.anchorMax = {1, 1};
     o->transform.anchoredPosition = {0, 0};
     o->transform.sizeDelta = {0, 0};
+}
+
+const eng::Sprite* LoadArt(const std::string& path, const char* who) {
+    eng::Engine* e = eng::Engine::Current();
+    if (!e) return nullptr;
+    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite(path);
+    if (!s) eng::log::Warn(std::string(who) + ": no picture " + path);
+    return s;
+}
+
+eng::Image* Picture(eng::SceneObject* parent, const char* name, const eng::Sprite* sprite,
+                    eng::Vec2 pos, eng::Vec2 size, eng::Color fallback, eng::Vec2 anchor) {
+    eng::SceneObject* o = Anchored(parent, name, anchor, pos, size);
+    auto* img = o->AddComponent<eng::Image>();
+    img->SetSprite(sprite);
+    if (!sprite) img->color = fallback;
+    img->raycastTarget = false;
+    return img;
 }
 
 eng::Text* Label(eng::SceneObject* parent, const char* name, const std::string& text, eng::Vec2 pos,

@@ -12,7 +12,9 @@
 #include "engine/render/renderer.h"
 
 namespace eng {
+class Image;
 class SceneObject;
+struct Sprite;
 class Text;
 }  // namespace eng
 
@@ -28,6 +30,14 @@ eng::SceneObject* Anchored(eng::SceneObject* parent, const char* name, eng::Vec2
 eng::SceneObject* Fill(eng::SceneObject* parent, const char* name);
 // Stretches `o` over its parent.
 void Stretch(eng::SceneObject* o);
+// A baked picture by resource path ("Home/IconRooms"); null, with one warning naming `who`,
+// when it is not there.
+const eng::Sprite* LoadArt(const std::string& path, const char* who);
+// A centred (or `anchor`ed) image child that lets taps through; without a sprite it shows
+// `fallback` as a plain colour.
+eng::Image* Picture(eng::SceneObject* parent, const char* name, const eng::Sprite* sprite,
+                    eng::Vec2 pos, eng::Vec2 size, eng::Color fallback,
+                    eng::Vec2 anchor = {0.5f, 0.5f});
 // A centred text child that lets taps through.
 eng::Text* Label(eng::SceneObject* parent, const char* name, const std::string& text, eng::Vec2 pos,
                  eng::Vec2 size, int fontSize, eng::Color color);

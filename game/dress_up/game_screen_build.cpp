@@ -38,13 +38,7 @@ const eng::Color kPlum = eng::Color::FromBytes(110, 48, 92);
 
 eng::Image* Picture(eng::SceneObject* parent, const char* name, const std::string& art,
                     eng::Vec2 pos, eng::Vec2 size, eng::Color fallback = eng::Color::Clear()) {
-    eng::SceneObject* o = ui::Child(parent, name, pos, size);
-    auto* img = o->AddComponent<eng::Image>();
-    const eng::Sprite* s = art.empty() ? nullptr : DressUpArt(art);
-    img->SetSprite(s);
-    if (!s) img->color = fallback;
-    img->raycastTarget = false;
-    return img;
+    return ui::Picture(parent, name, art.empty() ? nullptr : DressUpArt(art), pos, size, fallback);
 }
 
 eng::Button* RoundButton(eng::SceneObject* parent, const char* name, eng::Vec2 anchor,

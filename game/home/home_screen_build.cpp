@@ -28,22 +28,12 @@ const eng::Color kPlum = eng::Color::FromBytes(110, 48, 92);
 const eng::Color kShadow = eng::Color::FromBytes(120, 40, 80, 150);
 
 const eng::Sprite* Art(const std::string& name) {
-    eng::Engine* e = eng::Engine::Current();
-    if (!e) return nullptr;
-    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite("Home/" + name);
-    if (!s) eng::log::Warn("Home: no picture Home/" + name);
-    return s;
+    return ui::LoadArt("Home/" + name, "Home");
 }
 
 eng::Image* Picture(eng::SceneObject* parent, const char* name, const std::string& art,
                     eng::Vec2 pos, eng::Vec2 size, eng::Color fallback = eng::Color::Clear()) {
-    eng::SceneObject* o = ui::Anchored(parent, name, {0.5f, 0.5f}, pos, size);
-    auto* img = o->AddComponent<eng::Image>();
-    const eng::Sprite* s = art.empty() ? nullptr : Art(art);
-    img->SetSprite(s);
-    if (!s) img->color = fallback;
-    img->raycastTarget = false;
-    return img;
+    return ui::Picture(parent, name, art.empty() ? nullptr : Art(art), pos, size, fallback);
 }
 
 eng::Text* Label(eng::SceneObject* parent, const char* name, const std::string& text, eng::Vec2 pos,

@@ -27,11 +27,7 @@ namespace {
 constexpr const char* kComingSoon = "Coming soon";
 
 const eng::Sprite* Art(const std::string& name) {
-    eng::Engine* e = eng::Engine::Current();
-    if (!e) return nullptr;
-    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite(name);
-    if (!s) eng::log::Warn("Leaderboard: no picture " + name);
-    return s;
+    return ui::LoadArt(name, "Leaderboard");
 }
 
 eng::SceneObject* ObjectOf(eng::Component* c) {
@@ -366,13 +362,7 @@ namespace {
 
 eng::Image* Picture(eng::SceneObject* parent, const char* name, const char* art, eng::Vec2 pos,
                     eng::Vec2 size, eng::Color fallback) {
-    eng::SceneObject* o = ui::Child(parent, name, pos, size);
-    auto* img = o->AddComponent<eng::Image>();
-    const eng::Sprite* s = art ? Art(art) : nullptr;
-    img->SetSprite(s);
-    if (!s) img->color = fallback;
-    img->raycastTarget = false;
-    return img;
+    return ui::Picture(parent, name, art ? Art(art) : nullptr, pos, size, fallback);
 }
 
 eng::Image* Bar(eng::SceneObject* parent, const char* name, eng::Vec2 pos, eng::Vec2 size) {

@@ -26,11 +26,7 @@ namespace {
 const eng::Color kPlum = eng::Color::FromBytes(110, 48, 92);
 
 const eng::Sprite* Art(const std::string& name) {
-    eng::Engine* e = eng::Engine::Current();
-    if (!e) return nullptr;
-    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite(name);
-    if (!s) eng::log::Warn("Leaderboard: no picture " + name);
-    return s;
+    return ui::LoadArt(name, "Leaderboard");
 }
 
 eng::Image* Picture(eng::SceneObject* parent, const char* name, const char* art, eng::Vec2 pos,

@@ -25,22 +25,12 @@ constexpr int kFlags = 8;  // "Ranking/Flags/1" .. "Ranking/Flags/8"
 const eng::Color kPlum = eng::Color::FromBytes(110, 48, 92);
 
 const eng::Sprite* Art(const std::string& name) {
-    eng::Engine* e = eng::Engine::Current();
-    if (!e) return nullptr;
-    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite(name);
-    if (!s) eng::log::Warn("Ranking: no picture " + name);
-    return s;
+    return ui::LoadArt(name, "Ranking");
 }
 
 eng::Image* Picture(eng::SceneObject* parent, const char* name, const std::string& art,
                     eng::Vec2 pos, eng::Vec2 size, eng::Color fallback) {
-    eng::SceneObject* o = ui::Child(parent, name, pos, size);
-    auto* img = o->AddComponent<eng::Image>();
-    const eng::Sprite* s = art.empty() ? nullptr : Art(art);
-    img->SetSprite(s);
-    if (!s) img->color = fallback;
-    img->raycastTarget = false;
-    return img;
+    return ui::Picture(parent, name, art.empty() ? nullptr : Art(art), pos, size, fallback);
 }
 
 eng::Button* BigButton(eng::SceneObject* parent, const char* name, eng::Vec2 pos, const char* art,

@@ -373,22 +373,12 @@ eng::Routine UnlockCharacterEffect::Run(int id) {
 namespace {
 
 const eng::Sprite* Art(const std::string& name) {
-    eng::Engine* e = eng::Engine::Current();
-    if (!e) return nullptr;
-    const eng::Sprite* s = e->GetService<eng::AssetStore>().LoadSprite(name);
-    if (!s) eng::log::Warn("Reveal: no picture " + name);
-    return s;
+    return ui::LoadArt(name, "Reveal");
 }
 
 eng::Image* Picture(eng::SceneObject* parent, const char* name, const char* art, eng::Vec2 pos,
                     eng::Vec2 size, eng::Color fallback) {
-    eng::SceneObject* o = ui::Child(parent, name, pos, size);
-    auto* img = o->AddComponent<eng::Image>();
-    const eng::Sprite* s = art ? Art(art) : nullptr;
-    img->SetSprite(s);
-    if (!s) img->color = fallback;
-    img->raycastTarget = false;
-    return img;
+    return ui::Picture(parent, name, art ? Art(art) : nullptr, pos, size, fallback);
 }
 
 eng::ParticleSystem* Particles(eng::SceneObject* parent, const char* name, uint32_t seed) {
