@@ -23,6 +23,7 @@
 #include "game/battle_result/scoring_screen.h"
 #include "game/effects/single_vfx_controller.h"
 #include "game/screens/ui_manager.h"
+#include "game_run.h"
 #include "platform/network.h"
 #include "platform/paths.h"
 #include "platform/preference_store.h"
@@ -37,29 +38,9 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-struct ScoringRun {
-    std::string dir;
-    std::unique_ptr<eng::Application> app;
-
+struct ScoringRun : GameRun {
     bool Start(int w, int h) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir = (std::filesystem::temp_directory_path() / "pv-bench-battle-XXXXXX").string();
-        if (!mkdtemp(dir.data())) return false;
-        plat::SetWritableDir(dir);
-        plat::PreferenceStore::SetDefault(
-            plat::PreferenceStore::Open(plat::WritableDir() + plat::PreferenceStore::kFileName));
-        plat::Network::SetOverride(true);
-        eng::AppConfig cfg;
-        cfg.headless = true;
-        cfg.screenWidth = w;
-        cfg.screenHeight = h;
-        app = std::make_unique<eng::Application>(cfg);
-        if (!app->Init()) return false;
-        eng::Engine& engine = app->GetEngine();
-        engine.GetService<eng::AssetStore>().SetDataRoot(plat::DataDir());
-        RegisterGameScenes(engine);
-        engine.LoadScene(kFirstSceneIndex);
+        if (!Boot(w, h, true)) return false;
         app->Run(30);
         UIManager* ui = UIManager::Instance();
         if (!ui) return false;
@@ -81,14 +62,6 @@ struct ScoringRun {
         s->rng.seed(7);
         app->Run(180);  // T + 3 s: counts started, the second mark leaving
         return ui->IsShowing(UIKind::ScoringScreen);
-    }
-    ~ScoringRun() {
-        app.reset();
-        plat::Network::ClearOverride();
-        plat::PreferenceStore::SetDefault(nullptr);
-        plat::SetWritableDir("");
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 };
 

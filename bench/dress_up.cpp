@@ -27,6 +27,7 @@
 #include "game/home/home_screen.h"
 #include "game/screens/transition_ui.h"
 #include "game/screens/ui_manager.h"
+#include "game_run.h"
 #include "platform/network.h"
 #include "platform/paths.h"
 #include "platform/preference_store.h"
@@ -60,10 +61,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-struct DressUpRun {
-    std::string dir;
-    std::unique_ptr<eng::Application> app;
-
+struct DressUpRun : GameRun {
     template <class Fn>
     bool RunUntil(Fn done, int limit) {
         for (int i = 0; i < limit; ++i) {
@@ -74,24 +72,7 @@ struct DressUpRun {
     }
 
     bool Start(bool drawing) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir = (std::filesystem::temp_directory_path() / "pv-bench-dressup-XXXXXX").string();
-        if (!mkdtemp(dir.data())) return false;
-        plat::SetWritableDir(dir);
-        plat::PreferenceStore::SetDefault(
-            plat::PreferenceStore::Open(plat::WritableDir() + plat::PreferenceStore::kFileName));
-        plat::Network::SetOverride(true);
-        eng::AppConfig cfg;
-        cfg.headless = true;
-        cfg.screenWidth = 1080;
-        cfg.screenHeight = 1920;
-        app = std::make_unique<eng::Application>(cfg);
-        if (!app->Init()) return false;
-        eng::Engine& engine = app->GetEngine();
-        engine.GetService<eng::AssetStore>().SetDataRoot(plat::DataDir());
-        RegisterGameScenes(engine);
-        engine.LoadScene(kFirstSceneIndex);
+        if (!Boot(1080, 1920, true)) return false;
         if (!RunUntil([] { return UIManager::Instance() != nullptr; }, 60)) return false;
         app->Run(10);
         UIManager::Instance()->EndFirstLoading(false);
@@ -122,14 +103,6 @@ struct DressUpRun {
         GameScreen* s = Screen();
         s->ShowFullBodyPartType(next, s->tabs[static_cast<size_t>(next)]->myData);
         next = next == 1 ? 0 : 1;
-    }
-    ~DressUpRun() {
-        app.reset();
-        plat::Network::ClearOverride();
-        plat::PreferenceStore::SetDefault(nullptr);
-        plat::SetWritableDir("");
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 };
 
