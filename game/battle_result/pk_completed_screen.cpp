@@ -81,14 +81,9 @@ eng::Tween& FadeTo(eng::Image* img, float alpha, float seconds) {
         alpha, seconds);
 }
 
-// Screens other helpers bring: until they are in the game, the button says so and stays.
 bool Available(UIKind kind) {
-    eng::Engine* e = eng::Engine::Current();
-    if (e && e->GetService<UIKindRegistry>().Registered(kind)) return true;
-    eng::log::Info(std::string("Result: ") + KindInfo(kind).component + " is not available yet");
-    if (Stage* stage = Stage::Instance())
-        stage->ShowNotification(PKCompletedScreen::kComingSoon, 1);
-    return false;
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->HasScreen(kind, "Result");
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ class PKCompletedScreen : public eng::Component {
     static constexpr int kIcons = 25;
     static constexpr float kCoverSeconds = 0.75f;
     static constexpr eng::Vec2 kCounterOut{190, -105}, kCounterIn{-150, -105};
-    static constexpr const char* kComingSoon = "Coming soon";
 
     eng::Ref<HeartUIController> heartUI;
     eng::Ref<MoneyUIController> moneyUI;

@@ -73,13 +73,8 @@ void ArchivesItem::OnClickEditButton() {
     UIManager* ui = UIManager::Instance();
     DataBaseManager* db = DataBaseManager::Instance();
     if (!ui || !db) return;
-    eng::Engine* e = eng::Engine::Current();
-    if (!e || !e->GetService<UIKindRegistry>().Registered(UIKind::GameScreen)) {
-        // Without the dress-up screen the archive stays; releasing it would leave nothing.
-        eng::log::Info("Archives: the dress-up screen is not available yet");
-        if (Stage* s = Stage::Instance()) s->ShowNotification("Coming soon", 1.0f);
-        return;
-    }
+    // Without the dress-up screen the archive stays; releasing it would leave nothing.
+    if (!ui->HasScreen(UIKind::GameScreen, "Archives")) return;
     const int id = myId;
     const std::string outfit = db->GetArchivesFullItem(id);
     ui->themeId = -1;

@@ -185,12 +185,7 @@ void BGSelectionScreen::OnClickDownloadBtnVer2() {
 void BGSelectionScreen::OnClickBackButton() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    eng::Engine* e = eng::Engine::Current();
-    if (!e || !e->GetService<UIKindRegistry>().Registered(UIKind::GameScreen)) {
-        eng::log::Info("Backgrounds: the dress-up screen is not available yet");
-        if (Stage* s = ui->stage.Get()) s->ShowNotification("Coming soon", 1.0f);
-        return;
-    }
+    if (!ui->HasScreen(UIKind::GameScreen, "Backgrounds")) return;
     if (Owner()) {
         Owner()->SetActive(false);
         Owner()->SetAsFirstSibling();

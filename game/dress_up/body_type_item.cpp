@@ -165,13 +165,7 @@ void BodyTypeItem::OnClickMyButton() {
         return;
     }
     if (Shown(coinGO)) {
-        eng::Engine* e = eng::Engine::Current();
-        if (!ui || !e || !e->GetService<UIKindRegistry>().Registered(UIKind::BuyItemPopup)) {
-            eng::log::Info("Dress-up: the buy popup is not available yet");
-            if (Stage* stage = Stage::Instance())
-                stage->ShowNotification(GameScreen::kComingSoon, GameScreen::kComingSoonSeconds);
-            return;
-        }
+        if (!ui || !ui->HasScreen(UIKind::BuyItemPopup, "Dress-up")) return;
         ui->SpawnBuyItemPopup(myData.cost, [self] {
             if (BodyTypeItem* c = self.Get()) c->Unlocked();
         });

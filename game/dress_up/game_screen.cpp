@@ -42,18 +42,9 @@ void SetShown(eng::SceneObject* o, bool on) {
     if (o && o->ActiveSelf() != on) o->SetActive(on);
 }
 
-bool Registered(UIKind kind) {
-    eng::Engine* e = eng::Engine::Current();
-    return e && e->GetService<UIKindRegistry>().Registered(kind);
-}
-
-// A button whose screen is not in the game yet says so rather than doing nothing.
 bool Available(UIKind kind) {
-    if (Registered(kind)) return true;
-    eng::log::Info(std::string("Dress-up: ") + KindInfo(kind).component + " is not available yet");
-    if (Stage* stage = Stage::Instance())
-        stage->ShowNotification(GameScreen::kComingSoon, GameScreen::kComingSoonSeconds);
-    return false;
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->HasScreen(kind, "Dress-up");
 }
 
 std::vector<ItemData> WornIn(const std::string& categoryName) {

@@ -54,8 +54,6 @@ class GameScreen : public eng::Component, public StageZoomScreen {
     static constexpr int kSpamAdsFromTab = 3;                   // tab changes of an install
     static constexpr int kLevelEventsUpTo = 20;                 // completed_level_1 .. 20
     static constexpr int kDollEventsUpTo = 11;                  // finish_doll_0 .. 10
-    static constexpr const char* kComingSoon = "Coming soon";
-    static constexpr float kComingSoonSeconds = 1.0f;
 
     // --- the design's fields ---
     CategoryData currentTab;

@@ -40,15 +40,9 @@ void CountStartDoll() {
     db->SetAmountStartCreateDoll(n + 1);
 }
 
-// Screens the game does not have yet: the entry says so with a short notice and stays home,
-// rather than covering the screen with a curtain that nothing would lift, or doing nothing.
 bool Available(UIKind kind) {
-    eng::Engine* e = eng::Engine::Current();
-    if (e && e->GetService<UIKindRegistry>().Registered(kind)) return true;
-    eng::log::Info(std::string("Home: ") + KindInfo(kind).component + " is not available yet");
-    if (Stage* stage = Stage::Instance())
-        stage->ShowNotification(HomeScreen::kComingSoon, HomeScreen::kComingSoonSeconds);
-    return false;
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->HasScreen(kind, "Home");
 }
 
 }  // namespace

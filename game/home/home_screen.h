@@ -30,9 +30,7 @@ class UIGuideController;
 
 class HomeScreen : public eng::Component {
   public:
-    static constexpr float kEntrySeconds = 0.5f;               // entry animation
-    static constexpr const char* kComingSoon = "Coming soon";  // an entry whose screen is not in
-    static constexpr float kComingSoonSeconds = 1.0f;          // the game yet says so this long
+    static constexpr float kEntrySeconds = 0.5f;   // entry animation
     static constexpr float kPulseDelay = 0.7f;     // real seconds after the entry starts
     static constexpr float kPulseUp = 0.5f;        // to 1.2
     static constexpr float kPulseDown = 0.35f;     // back to 1

@@ -24,8 +24,6 @@ namespace pellavine {
 
 namespace {
 
-constexpr const char* kComingSoon = "Coming soon";
-
 const eng::Sprite* Art(const std::string& name) {
     return ui::LoadArt(name, "Leaderboard");
 }
@@ -330,15 +328,8 @@ void LeaderboardItem::OnClickCoinBtn() {
 
 void LeaderboardItem::OnClickTryBtn() {
     Guarded("Leaderboard: the try button", [this] {
-        eng::Engine* e = eng::Engine::Current();
-        if (!e || !e->GetService<UIKindRegistry>().Registered(UIKind::GameScreen)) {
-            // The dress-up screen is not in this build: say so rather than curtain into nothing.
-            eng::log::Info("Leaderboard: the dress-up screen is not available yet");
-            if (Stage* stage = Stage::Instance()) stage->ShowNotification(kComingSoon, 1.0f);
-            return;
-        }
         UIManager* ui = UIManager::Instance();
-        if (!ui) return;
+        if (!ui || !ui->HasScreen(UIKind::GameScreen, "Leaderboard")) return;
         if (eng::Button* b = tryBtn.Get()) b->interactable = false;
         const std::string costume = myData.fullItems;
         ui->ShowTransition(

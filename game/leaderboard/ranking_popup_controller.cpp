@@ -137,13 +137,8 @@ void RankingPopupController::Leave(std::function<void()> spawn) {
 }
 
 void RankingPopupController::OnClickBattleButton() {
-    eng::Engine* e = eng::Engine::Current();
-    if (!e || !e->GetService<UIKindRegistry>().Registered(UIKind::RandomThemeScreen)) {
-        // The theme draw is not in this build: say so and stay.
-        eng::log::Info("Ranking: the theme draw is not available yet");
-        if (Stage* stage = Stage::Instance()) stage->ShowNotification("Coming soon", 1.0f);
-        return;
-    }
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->HasScreen(UIKind::RandomThemeScreen, "Ranking")) return;
     Leave([] {
         if (UIManager* m = UIManager::Instance()) m->SpawnRandomThemeScreen();
     });

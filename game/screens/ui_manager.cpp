@@ -93,6 +93,15 @@ void UIManager::BringToTop(UIKind kind) {
     if (eng::Component* c = Slot(kind)) InstanceRoot(*c)->SetAsLastSibling();
 }
 
+bool UIManager::HasScreen(UIKind kind, const char* asker) {
+    eng::Engine* e = eng::Engine::Current();
+    if (e && e->GetService<UIKindRegistry>().Registered(kind)) return true;
+    eng::log::Info(std::string(asker) + ": " + KindInfo(kind).component +
+                   " is not in the game yet");
+    if (Stage* s = stage.Get()) s->ShowNotification(kComingSoon, kComingSoonSeconds);
+    return false;
+}
+
 // --- spawns ---
 
 void UIManager::Spawn(UIKind kind, std::any args, Action then) {

@@ -153,6 +153,13 @@ class UIManager : public QSingleton<UIManager> {
     void SpawnInsideRoomPopup(int id) { Spawn(UIKind::InsideRoomPopup, id); }
     void SpawnOpponent();
 
+    // Whether the game has a screen of `kind`. When it does not, the entry that asked says so
+    // with the stage's "Coming soon" notice and one log line naming `asker`, rather than doing
+    // nothing or covering the screen with a curtain nothing would lift.
+    static constexpr const char* kComingSoon = "Coming soon";
+    static constexpr float kComingSoonSeconds = 1.0f;
+    bool HasScreen(UIKind kind, const char* asker);
+
     // --- screen transition ---
     void ShowTransition(Action act1, Action act2, float timeWait);
     void HideTransition(Action act);

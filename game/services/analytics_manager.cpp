@@ -185,7 +185,7 @@ void AnalyticsManager::CacheValues() {
 }
 
 void AnalyticsManager::InitAds() {
-    // Nothing else must be up before the ads in this build.
+    // The simulated networks need nothing else up before the ads start.
     CheckAdsRemoteConfig();
 }
 

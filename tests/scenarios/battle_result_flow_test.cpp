@@ -130,7 +130,7 @@ TEST_F(BattleResultFlowTest, ALossPaysLessAndNoKey) {
     EXPECT_EQ(Db().GetUserHeart(), 35);
     EXPECT_EQ(Db().GetMoney(), 250);
     EXPECT_EQ(Db().GetFurnitureKeys(), 2);
-    // Play again: the theme draw is not in this build yet, so the button says so and stays.
+    // Play again without the theme draw registered: the button says so and stays.
     if (!app->GetEngine().GetService<UIKindRegistry>().Registered(UIKind::RandomThemeScreen)) {
         eng::Text* notice = Stage::Instance()->notiTxt.Get();
         notice->Owner()->SetActive(false);

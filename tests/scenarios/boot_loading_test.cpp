@@ -102,7 +102,7 @@ TEST_F(BootTest, WithoutACallTheFallbackEndsAfterTenSecondsAndTheCurtainOpensOnT
     EXPECT_NEAR(doll->Owner()->transform.anchoredPosition.y, -4.87f, 1e-4);
     EXPECT_FALSE(driver->Active("LoadingScreenFront/LoadingText"));
 
-    // No home screen in this build: the curtain leaves, uncovering the stage.
+    // Without a home screen registered the curtain leaves, uncovering the stage.
     ASSERT_GT(StepUntil([&] { return !Curtain()->IsLoading(); }, 90), 0);
 }
 

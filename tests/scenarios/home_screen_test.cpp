@@ -260,7 +260,7 @@ TEST_F(HomeTest, EntriesWithoutTheirScreenStayHomeAndSaySoWithANotice) {
         ASSERT_EQ(Home(), home);
         EXPECT_TRUE(UI()->IsShowing(UIKind::HomeScreen));
         EXPECT_TRUE(notice->Owner()->ActiveInHierarchy()) << b->Owner()->Name();
-        EXPECT_EQ(notice->GetText(), HomeScreen::kComingSoon);
+        EXPECT_EQ(notice->GetText(), UIManager::kComingSoon);
     }
     EXPECT_EQ(Db().GetTutId(), 0);
     EXPECT_FALSE(Db().GetShowedDailyBosnus(Date::TodayUtc()));  // no popup was shown
