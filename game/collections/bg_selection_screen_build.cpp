@@ -84,41 +84,6 @@ BGSelectionItem* BuildItem(eng::SceneObject* content, int id, BGSelectionScreen*
     return item;
 }
 
-PoseTab* BuildPoseTab(eng::SceneObject* parent) {
-    eng::SceneObject* panel = ui::Anchored(parent, "PoseTab", {1, 0}, {-107, 1052}, {160, 0});
-    panel->transform.pivot = {0.5f, 0};
-    auto* bg = panel->AddComponent<eng::Image>();
-    bg->SetSprite(Art("Home/PosePanel"));
-    if (!bg->HasSprite()) bg->color = eng::Color::FromBytes(255, 249, 246);
-    bg->type = eng::Image::Type::Sliced;
-    panel->AddComponent<eng::RectMask>();
-    auto* tab = panel->AddComponent<PoseTab>();
-    tab->myRect = panel;
-    for (int i = 0; i < kPoseCount; ++i) {
-        eng::SceneObject* o = ui::Anchored(panel, "Pose", {0.5f, 0},
-                                           {0, 80 + 140.0f * static_cast<float>(i)}, {120, 120});
-        auto* slot = o->AddComponent<eng::Image>();
-        slot->SetSprite(Art("Home/PoseSlot"));
-        if (!slot->HasSprite()) slot->color = eng::Color::White();
-        auto* btn = o->AddComponent<eng::Button>();
-        Picture(o, "Picture", "Home/Pose" + std::to_string(i + 1), {0.5f, 0.5f}, {0, 2}, {96, 96},
-                eng::Color::Clear());
-        eng::Image* sel = Picture(o, "Selected", "Home/PoseSelected", {0.5f, 0.5f}, {0, -2},
-                                  {132, 132}, eng::Color::Clear());
-        eng::Image* ads = Picture(o, "Ads", "Home/AdBadge", {0.5f, 0.5f}, {38, -40}, {58, 44},
-                                  eng::Color::Clear());
-        auto* item = o->AddComponent<PoseItemController>();
-        item->id = i + 1;
-        item->tab = tab;
-        item->myBtn = btn;
-        item->adsGO = ads->Owner();
-        item->selectedGO = sel->Owner();
-        tab->items.push_back(item);
-    }
-    panel->SetActive(false);
-    return tab;
-}
-
 CameraFrame* BuildCameraFrame(eng::SceneObject* root) {
     eng::SceneObject* frame = ui::Child(root, "CameraFrame", {0, 170}, {800, 1180});
     auto* cf = frame->AddComponent<CameraFrame>();
@@ -158,7 +123,7 @@ eng::SceneObject* BuildBGSelectionScreen(eng::SceneObject& parent) {
     Picture(pose->Owner(), "Icon", "Home/IconPose", {0.5f, 0.5f}, {0, 10}, {104, 104},
             eng::Color::Clear());
     ui::Label(pose->Owner(), "Label", "Pose", {0, -84}, {240, 50}, 34, eng::Color::White());
-    PoseTab* tab = BuildPoseTab(root);
+    PoseTab* tab = BuildPoseTab(root, 1052);
 
     // The background list, above the two buttons; it slides in from the right. Both sit above
     // the bottom banner (170 logical px), which is drawn over the screens and takes its taps.

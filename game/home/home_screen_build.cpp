@@ -103,8 +103,10 @@ eng::Button* BigEntry(eng::SceneObject* parent, const char* name, float x, const
     return b;
 }
 
-PoseTab* BuildPoseTab(eng::SceneObject* parent) {
-    eng::SceneObject* panel = ui::Anchored(parent, "PoseTab", {1, 0}, {-107, 852}, {160, 0});
+}  // namespace
+
+PoseTab* BuildPoseTab(eng::SceneObject* parent, float bottomY) {
+    eng::SceneObject* panel = ui::Anchored(parent, "PoseTab", {1, 0}, {-107, bottomY}, {160, 0});
     panel->transform.pivot = {0.5f, 0};
     auto* bg = panel->AddComponent<eng::Image>();
     bg->SetSprite(Art("PosePanel"));
@@ -135,8 +137,6 @@ PoseTab* BuildPoseTab(eng::SceneObject* parent) {
     panel->SetActive(false);
     return tab;
 }
-
-}  // namespace
 
 eng::SceneObject* BuildHomeScreen(eng::SceneObject& parent) {
     eng::SceneObject* root = parent.CreateChild("HomeScreen");
@@ -186,7 +186,7 @@ eng::SceneObject* BuildHomeScreen(eng::SceneObject& parent) {
     eng::Button* battle = BigEntry(root, "Battle", -268, "BattleButton", "Battle");
     eng::Button* dress = BigEntry(root, "DressUp", 268, "DressButton", "Dress Up");
 
-    PoseTab* tab = BuildPoseTab(root);
+    PoseTab* tab = BuildPoseTab(root, 852);
 
     // --- the guide: dark layer and hand, in front of everything ---
     eng::SceneObject* guideObj = root->CreateChild("Guide");

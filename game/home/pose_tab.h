@@ -40,4 +40,9 @@ class PoseTab : public eng::Component {
     eng::TweenHandle anim_;
 };
 
+// The pose list: a panel above the pose button whose bottom edge is `bottomY` logical px up from
+// the bottom of `parent`, one slot a pose, hidden until opened. Home and background selection use
+// it.
+PoseTab* BuildPoseTab(eng::SceneObject* parent, float bottomY);
+
 }  // namespace pellavine
