@@ -65,14 +65,7 @@ void Side(eng::SceneObject* rect, bool left, eng::Text** name, BattlePointUICont
 }
 
 eng::ParticleSystem* Particles(eng::SceneObject* parent, const char* name, uint32_t seed) {
-    eng::SceneObject* o = parent->CreateChild(name);
-    o->transform.sizeDelta = {0, 0};
-    o->SetActive(false);
-    auto* ps = o->AddComponent<eng::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->seed = seed;
-    o->SetActive(true);
-    return ps;
+    return ui::Particles(parent, name, seed, true);
 }
 
 }  // namespace

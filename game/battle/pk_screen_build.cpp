@@ -22,14 +22,7 @@ namespace {
 using battle_art::Picture;
 
 eng::ParticleSystem* Particles(eng::SceneObject* parent, const char* name, uint32_t seed) {
-    eng::SceneObject* o = parent->CreateChild(name);
-    o->transform.sizeDelta = {0, 0};
-    o->SetActive(false);
-    auto* ps = o->AddComponent<eng::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->seed = seed;
-    o->SetActive(true);
-    return ps;
+    return ui::Particles(parent, name, seed, true);
 }
 
 TripleVFXController* BuildBurst(eng::SceneObject* root) {

@@ -31,12 +31,7 @@ eng::Text* Label(eng::SceneObject* parent, const char* name, const std::string& 
 }
 
 eng::ParticleSystem* Particles(eng::SceneObject* parent, const char* name, uint32_t seed) {
-    eng::SceneObject* o = parent->CreateChild(name);
-    o->transform.sizeDelta = {0, 0};
-    auto* ps = o->AddComponent<eng::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->seed = seed;
-    return ps;
+    return ui::Particles(parent, name, seed, true);
 }
 
 void Trail(eng::ParticleSystem& ps, const eng::Sprite* sprite) {

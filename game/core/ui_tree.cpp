@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/particles/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -54,6 +55,18 @@ eng::Image* Picture(eng::SceneObject* parent, const char* name, const eng::Sprit
     if (!sprite) img->color = fallback;
     img->raycastTarget = false;
     return img;
+}
+
+eng::ParticleSystem* Particles(eng::SceneObject* parent, const char* name, uint32_t seed,
+                               bool active) {
+    eng::SceneObject* o = parent->CreateChild(name);
+    o->transform.sizeDelta = {0, 0};
+    o->SetActive(false);
+    auto* ps = o->AddComponent<eng::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->seed = seed;
+    o->SetActive(active);
+    return ps;
 }
 
 eng::Text* Label(eng::SceneObject* parent, const char* name, const std::string& text, eng::Vec2 pos,

@@ -6,6 +6,7 @@
 //   eng::SceneObject* bar = ui::Anchored(root, "TopBar", {0.5f, 1}, {0, -90}, {1080, 180});
 //   ui::Fill(panel, "Dim");                                  // stretched over the panel
 //   ui::Label(panel, "Title", "Ranking", {0, 240}, {800, 90}, 64, kPlum);
+#include <cstdint>
 #include <string>
 
 #include "engine/core/math.h"
@@ -13,6 +14,7 @@
 
 namespace eng {
 class Image;
+class ParticleSystem;
 class SceneObject;
 struct Sprite;
 class Text;
@@ -38,6 +40,10 @@ const eng::Sprite* LoadArt(const std::string& path, const char* who);
 eng::Image* Picture(eng::SceneObject* parent, const char* name, const eng::Sprite* sprite,
                     eng::Vec2 pos, eng::Vec2 size, eng::Color fallback,
                     eng::Vec2 anchor = {0.5f, 0.5f});
+// A particle system on a new child, seeded, that does not play until asked: it is added while
+// the child is inactive, so nothing plays on waking. The child is left `active` or not.
+eng::ParticleSystem* Particles(eng::SceneObject* parent, const char* name, uint32_t seed,
+                               bool active);
 // A centred text child that lets taps through.
 eng::Text* Label(eng::SceneObject* parent, const char* name, const std::string& text, eng::Vec2 pos,
                  eng::Vec2 size, int fontSize, eng::Color color);

@@ -382,13 +382,7 @@ eng::Image* Picture(eng::SceneObject* parent, const char* name, const char* art,
 }
 
 eng::ParticleSystem* Particles(eng::SceneObject* parent, const char* name, uint32_t seed) {
-    eng::SceneObject* o = parent->CreateChild(name);
-    o->transform.sizeDelta = {0, 0};
-    o->SetActive(false);
-    auto* ps = o->AddComponent<eng::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->seed = seed;
-    return ps;
+    return ui::Particles(parent, name, seed, false);
 }
 
 }  // namespace

@@ -93,16 +93,8 @@ eng::Image* AddImage(SceneObject* o, const eng::Sprite* sprite, eng::Color color
 }
 
 // A particle system on a child, set up before it is enabled so that it does not play yet.
-eng::ParticleSystem* AddParticles(SceneObject* parent, const char* name, uint32_t seed) {
-    SceneObject* o = parent->CreateChild(name);
-    o->transform.sizeDelta = {0, 0};
-    const bool wasActive = o->ActiveSelf();
-    o->SetActive(false);
-    auto* ps = o->AddComponent<eng::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->seed = seed;
-    o->SetActive(wasActive);
-    return ps;
+eng::ParticleSystem* AddParticles(eng::SceneObject* parent, const char* name, uint32_t seed) {
+    return ui::Particles(parent, name, seed, true);
 }
 
 }  // namespace
