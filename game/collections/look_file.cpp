@@ -181,7 +181,7 @@ bool LookFile::ReadLook(const std::vector<uint8_t>& bytes, Look& out, std::strin
     }
     ReadCursor cursor{&bytes};
     std::string payload;
-    bool found = false;
+    volatile bool found = false;  // set between setjmp and a possible longjmp
     png_uint_32 w = 0, h = 0;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);

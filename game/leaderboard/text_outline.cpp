@@ -1,5 +1,7 @@
 #include "game/leaderboard/text_outline.h"
 
+#include <iterator>
+
 #include "engine/core/scene_object.h"
 
 namespace pellavine {
@@ -10,10 +12,11 @@ constexpr float kDirections[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 void TextOutline::Build(eng::Text& text, float width) {
     source = &text;
+    width_ = width;
     eng::SceneObject* label = text.Owner();
     eng::SceneObject* parent = label ? label->Parent() : nullptr;
     if (!parent) return;
-    for (const auto& d : kDirections) {
+    for (size_t i = 0; i < std::size(kDirections); ++i) {
         eng::SceneObject* o = parent->CreateChild("Outline");
         o->SetSiblingIndex(label->SiblingIndex());
         auto* t = o->AddComponent<eng::Text>();
@@ -44,7 +47,7 @@ void TextOutline::Sync() {
         t->color = effectColor;
         t->color.a *= src->color.a;
         eng::RectTransform& to = t->Owner()->transform;
-        const float w = 3;
+        const float w = width_;
         to.anchorMin = from.anchorMin;
         to.anchorMax = from.anchorMax;
         to.pivot = from.pivot;

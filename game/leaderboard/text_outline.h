@@ -25,6 +25,9 @@ class TextOutline : public eng::Component {
     void Sync();  // text, size, place and colour of the copies
 
     void LateUpdate() override { Sync(); }
+
+  private:
+    float width_ = 3;  // how far each copy sits off the text, logical px
 };
 
 }  // namespace pellavine

@@ -46,8 +46,9 @@ class BattleResultFlowTest : public HomeTest {
         return UI()->SlotAs<PKCompletedScreen>(UIKind::PKCompletedScreen);
     }
     void Shot(const std::string& name) {
-        if (const char* dir = std::getenv("PV_SHOTS_DIR"))
+        if (const char* dir = std::getenv("PV_SHOTS_DIR")) {
             EXPECT_TRUE(app->SaveScreenshot(std::string(dir) + "/" + name + ".png"));
+        }
     }
 };
 

@@ -180,7 +180,9 @@ TEST_F(DressUpTest, APricedItemShowsItsPriceAtItsCostAndTheAdBadgeBelowIt) {
         ASSERT_EQ(cell->myData.itemName, "TwinTails01");
         EXPECT_EQ(cell->coinGO->ActiveSelf(), money >= 300);
         EXPECT_EQ(cell->adsGO->ActiveSelf(), money < 300);
-        if (money >= 300) EXPECT_EQ(cell->coinTxt->GetText(), "300");
+        if (money >= 300) {
+            EXPECT_EQ(cell->coinTxt->GetText(), "300");
+        }
         // Neither the buy popup nor an ad is there yet: the item stays locked and off.
         cell->myBtn->Click();
         driver->Step(2);

@@ -52,8 +52,9 @@ class LadderFlowTest : public HomeTest {
         return v ? v->GetComponent<LeaderboardItem>() : nullptr;
     }
     void Shot(const std::string& name) {
-        if (const char* dir = std::getenv("PV_SHOTS_DIR"))
+        if (const char* dir = std::getenv("PV_SHOTS_DIR")) {
             EXPECT_TRUE(app->SaveScreenshot(std::string(dir) + "/" + name + ".png"));
+        }
     }
 };
 
@@ -151,7 +152,9 @@ TEST_F(LadderFlowTest, TryingAClaimedCostumeOnOpensTheDressUpScreenInIt) {
         const size_t end = costume.find(',', at + 1);
         const std::string slot =
             costume.substr(at + 1, end == std::string::npos ? end : end - at - 1);
-        if (slot != "default") EXPECT_NE(outfit.find(slot), std::string::npos) << slot;
+        if (slot != "default") {
+            EXPECT_NE(outfit.find(slot), std::string::npos) << slot;
+        }
         at = end;
     }
 }

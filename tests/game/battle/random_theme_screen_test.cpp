@@ -50,7 +50,9 @@ TEST_F(BattleTest, TheFinalChoiceFollowsTheConfigurationsRates) {
     wins = Wins(*s, kDraws);
     EXPECT_NEAR(wins[3], kDraws / 2, 200);
     for (int id = 1; id <= 10; ++id)
-        if (id != 3) EXPECT_NEAR(wins[id], kDraws / 2 / 9, 90) << "theme " << id;
+        if (id != 3) {
+            EXPECT_NEAR(wins[id], kDraws / 2 / 9, 90) << "theme " << id;
+        }
 }
 
 TEST_F(BattleTest, TheLeaderboardTargetWinsOnceAndIsCleared) {

@@ -50,11 +50,17 @@ TEST(LeaderboardRules, BarsOfEachCell) {
     for (const BarCase& c : cases) {
         const CellBars b = BarsForCell(table, c.cell, c.hearts);
         EXPECT_EQ(b.bottom, c.bottom) << c.what;
-        if (c.bottom) EXPECT_FLOAT_EQ(b.bottomValue, c.bottomValue) << c.what;
+        if (c.bottom) {
+            EXPECT_FLOAT_EQ(b.bottomValue, c.bottomValue) << c.what;
+        }
         EXPECT_EQ(b.top, c.top) << c.what;
-        if (c.top) EXPECT_FLOAT_EQ(b.topValue, c.topValue) << c.what;
+        if (c.top) {
+            EXPECT_FLOAT_EQ(b.topValue, c.topValue) << c.what;
+        }
         EXPECT_EQ(b.marker, c.marker) << c.what;
-        if (c.marker) EXPECT_EQ(b.markerValue, c.markerValue) << c.what;
+        if (c.marker) {
+            EXPECT_EQ(b.markerValue, c.markerValue) << c.what;
+        }
     }
 }
 

@@ -168,8 +168,9 @@ TEST_F(LadderTest, TheRevealsGlidesFollowTheWidthAndCloseCancelsTheAutomaticClos
         EXPECT_NEAR(ch->transform.anchoredPosition.x, s.from, std::abs(s.from) * 0.05f);
         const double glide = SecondsUntil([&] { return ch->transform.anchoredPosition.x == 0; }, 4);
         EXPECT_NEAR(glide, s.seconds, 0.05) << s.y;
-        if (&s != &shots[2])
+        if (&s != &shots[2]) {
             ASSERT_GT(SecondsUntil([&] { return ch->transform.anchoredPosition.x != 0; }, 1), 0);
+        }
     }
     EXPECT_EQ(fx->currentVoicce.rfind("Voice", 0), 0u);  // sound is on
     ASSERT_GT(SecondsUntil([&] { return fx->closeBtn->Owner()->ActiveInHierarchy(); }, 3), 0);

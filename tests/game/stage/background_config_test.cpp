@@ -37,8 +37,8 @@ TEST(BackgroundConfigTest, EntriesOfThisVersionAreAppendedWithDefaultsForWhatIsM
 }
 
 TEST(BackgroundConfigTest, TextsThatAreNotAConfigurationAreRefused) {
-    for (const std::string text : {std::string("[1,2,3]"), std::string("{\"data\":5}"),
-                                   std::string("{not json"), std::string(100, '[')}) {
+    for (const std::string& text : {std::string("[1,2,3]"), std::string("{\"data\":5}"),
+                                    std::string("{not json"), std::string(100, '[')}) {
         AllBackgroundConfigData cfg;
         std::string why;
         EXPECT_FALSE(AppendBackgroundConfig(text, "2.0", cfg, &why)) << text;
