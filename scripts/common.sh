@@ -27,11 +27,17 @@ pv_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# How many compile and test jobs to run at once: PV_JOBS when set (to share a busy machine), else
+# every core.
+pv_jobs() {
+  echo "${PV_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+}
+
 # pv_build BUILD_DIR [extra cmake args...]; PV_TARGET limits the build to one target.
 pv_build() {
   local dir="$1"; shift
   local jobs
-  jobs="$(nproc 2>/dev/null || echo 2)"
+  jobs="$(pv_jobs)"
   cmake -S "$PV_ROOT" -B "$dir" "$@" >/dev/null
   if [ -n "${PV_TARGET:-}" ]; then
     cmake --build "$dir" -j "$jobs" --target "$PV_TARGET"
@@ -44,7 +50,7 @@ pv_build() {
 pv_check_format() {
   local bad
   bad="$(cd "$PV_ROOT" && git ls-files '*.cpp' '*.h' |
-    xargs -r -P "$(nproc 2>/dev/null || echo 2)" -n 20 clang-format --dry-run --Werror 2>&1 |
+    xargs -r -P "$(pv_jobs)" -n 20 clang-format --dry-run --Werror 2>&1 |
     grep -oE '^[^:]+\.(cpp|h):' | sort -u | tr -d ':' || true)"
   if [ -n "$bad" ]; then
     echo "Not clang-format clean (fix with: clang-format -i FILE):" >&2
