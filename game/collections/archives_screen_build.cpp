@@ -118,6 +118,9 @@ eng::SceneObject* BuildArchivesScreen(eng::SceneObject& parent) {
     view->transform.anchoredPosition = {0, -20};
     if (auto* back = view->GetComponent<eng::Image>()) back->color = eng::Color::Clear();
     auto* list = view->AddComponent<eng::RecyclingList>();
+    // The last row scrolls clear of the bottom banner (170 logical px), which is drawn over the
+    // screens and takes its taps.
+    list->paddingEnd = 170;
     auto* source = root->AddComponent<ArchivesEnhancedScroller>();
     source->scroller = list;
     source->doubleArchivesTemplate = [](eng::SceneObject& c) { return BuildArchivesRow(c); };

@@ -209,6 +209,29 @@ TEST_F(CollectionsTest, ThreeSavedLooksListNewestFirstWithTheirPortraits) {
     EXPECT_EQ(UI()->GetDataAllItem(), two);
 }
 
+TEST_F(CollectionsTest, TheLastRowScrollsClearOfTheBottomBanner) {
+    ASSERT_TRUE(ReachHome());
+    for (int i = 0; i < 7; ++i) {  // four rows, more than the screen holds
+        UI()->RandomAllItem();
+        driver->Step(2);
+        bool answered = false;
+        UI()->SaveToArchives([&](bool) { answered = true; }, 1);
+        StepUntil([&] { return answered; }, 20);
+    }
+    auto* screen = Open<ArchivesScreen>(UIKind::ArchivesScreen);
+    ASSERT_NE(screen, nullptr);
+    eng::RecyclingList* list = screen->archivesScroll->scroller.Get();
+    list->Scroll()->SetScrollOffset(1e6f);  // held at the far end
+    driver->Advance(1.0);
+    eng::SceneObject* last = list->ViewAt(3);
+    ASSERT_NE(last, nullptr);
+    eng::Rect r;
+    ASSERT_TRUE(app->Draw().ScreenRectOf(*last, r));
+    // The banner covers the bottom 170 logical px of the screen (y up, origin at the centre).
+    const float bannerTop = -Stage::Instance()->uiSize.y / 2 + 170;
+    EXPECT_GE(r.y, bannerTop - 1) << "the last row ends under the banner";
+}
+
 // Stands in for the dress-up screen, which this test does not need.
 class StandInGameScreen : public eng::Component {};
 
