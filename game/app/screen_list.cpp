@@ -9,6 +9,7 @@
 #include "game/collections/bg_selection_screen.h"
 #include "game/collections/look_file.h"
 #include "game/dress_up/game_screen.h"
+#include "game/dress_up/gift_drop_popup.h"
 #include "game/home/home_screen.h"
 #include "game/leaderboard/leaderboard_progress.h"
 #include "game/leaderboard/ranking_popup_controller.h"
@@ -31,6 +32,7 @@ void RegisterScreens(eng::Engine& engine) {
     RegisterPKCompletedScreen(engine);
     RegisterOpponentDoll(engine);
     RegisterGameScreen(engine);
+    RegisterGiftDropPopup(engine);
 }
 
 }  // namespace pellavine

@@ -154,7 +154,7 @@ eng::Routine PKScreen::Timeline() {
     co_await eng::WaitSeconds{kDressUpAt - kStep4At};
     ui = UIManager::Instance();
     if (ui) {
-        ui->dropHeartValue = 0;  // the gift drops of this battle start from nothing
+        ui->SetDefaultDropGift();  // the gift drops of this battle start from nothing
         keepInFront_ = true;
         ui->SpawnGameScreen(-1);
     }

@@ -80,7 +80,7 @@ void ArchivesItem::OnClickEditButton() {
     ui->themeId = -1;
     if (AddressablesManager* am = AddressablesManager::Instance()) am->ReleaseAllScreen();
     ui->QuickSetItem(outfit);
-    ui->dropHeartValue = 0;  // the gift-drop counters start over
+    ui->SetDefaultDropGift();  // the gift-drop counters start over
     ui->SpawnGameScreen(id);
 }
 

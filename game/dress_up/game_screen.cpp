@@ -20,6 +20,7 @@
 #include "game/dress_up/body_type_enhanced_scroller.h"
 #include "game/dress_up/body_type_item.h"
 #include "game/dress_up/body_type_row_item.h"
+#include "game/dress_up/drop_gift_item.h"
 #include "game/progression/money_ui_controller.h"
 #include "game/screens/addressables_manager.h"
 #include "game/screens/ui_kind.h"
@@ -639,30 +640,23 @@ void GameScreen::ChangingMoney(float time, int currentValue, int endValue) {
 
 void GameScreen::DropGift() {
     ++giftDropRequests;
-    for (const eng::Ref<eng::SceneObject>& g : lstGift) {
-        eng::SceneObject* box = g.Get();
-        if (box && !box->ActiveSelf()) {
-            box->transform.localScale = {1, 1, 1};
-            box->SetActive(true);
+    for (const eng::Ref<DropGiftItem>& g : lstGift) {
+        DropGiftItem* box = g.Get();
+        if (box && !box->IsShowing()) {
+            box->Drop();
             return;
         }
     }
 }
 
 void GameScreen::HideDropGift() {
-    for (const eng::Ref<eng::SceneObject>& g : lstGift) SetShown(g.Get(), false);
+    for (const eng::Ref<DropGiftItem>& g : lstGift)
+        if (DropGiftItem* box = g.Get()) box->Hide();
 }
 
 void GameScreen::KillDropGift() {
-    for (const eng::Ref<eng::SceneObject>& g : lstGift) {
-        eng::SceneObject* box = g.Get();
-        if (!box || !box->ActiveSelf()) continue;
-        eng::Ref<eng::SceneObject> ref = box;
-        eng::Tweens().KillTweensOf(box);
-        eng::Tweens().Scale(box, 0.0f, 0.25f).OnComplete([ref] {
-            if (eng::SceneObject* o = ref.Get()) o->SetActive(false);
-        });
-    }
+    for (const eng::Ref<DropGiftItem>& g : lstGift)
+        if (DropGiftItem* box = g.Get(); box && box->IsShowing()) box->Kill();
 }
 
 // --- the other buttons ---

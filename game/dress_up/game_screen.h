@@ -40,6 +40,7 @@ namespace pellavine {
 class BodyTabItem;
 class BodyTypeEnhancedScroller;
 class BodyTypeRowItem;
+class DropGiftItem;
 class MoneyUIController;
 
 class GameScreen : public eng::Component, public StageZoomScreen {
@@ -68,8 +69,7 @@ class GameScreen : public eng::Component, public StageZoomScreen {
     eng::Ref<BodyTypeEnhancedScroller> bodyTypeScroll;
     eng::Ref<BodyTypeRowItem> bodyTypeTemplate;
     eng::Ref<MoneyUIController> moneyUI;
-    // The gift boxes that can fall; the box itself (its fall and its reward) is the gift drop's.
-    std::vector<eng::Ref<eng::SceneObject>> lstGift;
+    std::vector<eng::Ref<DropGiftItem>> lstGift;  // the gift boxes that can fall
     float cellSize = 137, bottomHei = 660;
     std::vector<std::string> lstHintItemName;
     std::vector<std::string> lstAdsItemName;

@@ -21,6 +21,7 @@
 #include "game/dress_up/body_type_enhanced_scroller.h"
 #include "game/dress_up/body_type_item.h"
 #include "game/dress_up/body_type_row_item.h"
+#include "game/dress_up/drop_gift_item.h"
 #include "game/dress_up/game_screen.h"
 #include "game/progression/money_ui_controller.h"
 #include "game/screens/ui_kind.h"
@@ -31,6 +32,7 @@ namespace pellavine {
 namespace {
 
 constexpr int kCellsPerRow = 5;
+constexpr int kGiftBoxes = 3;  // two fall in a visit; a third covers a box still shrinking
 constexpr float kTabSize = 150;
 constexpr float kTabStripHeight = 170;
 constexpr float kCellFace = 137;  // the cell's pictures are placed for this size
@@ -223,6 +225,10 @@ eng::SceneObject* BuildGameScreen(eng::SceneObject& parent) {
     eng::Text* moneyTxt = ui::Label(money, "Value", "0", {24, 0}, {150, 70}, 44, kPlum);
     auto* moneyUI = money->AddComponent<MoneyUIController>();
     moneyUI->moneyTxt = moneyTxt;
+
+    // --- the gift boxes: last, so they fall over the doll, the panel and the controls ---
+    eng::SceneObject* gifts = ui::Fill(root, "Gifts");
+    for (int i = 0; i < kGiftBoxes; ++i) screen->lstGift.push_back(BuildDropGiftItem(*gifts, i));
 
     screen->backBtn = back;
     screen->undoBtn = undo;

@@ -313,7 +313,7 @@ void HomeScreen::OnClickAvatarBtn() {
             UIManager* m = UIManager::Instance();
             if (!m) return;
             if (AddressablesManager* a = AddressablesManager::Instance()) a->ReleaseAllScreen();
-            m->dropHeartValue = 0;  // the gift-drop counters start over
+            m->SetDefaultDropGift();  // the gift-drop counters start over
             m->SpawnGameScreen(-1);
             CountStartDoll();
         },

@@ -337,7 +337,7 @@ void LeaderboardItem::OnClickTryBtn() {
                 UIManager* m = UIManager::Instance();
                 if (!m) return;
                 if (AddressablesManager* a = AddressablesManager::Instance()) a->ReleaseAllScreen();
-                m->dropHeartValue = 0;  // the gift-drop counters start over
+                m->SetDefaultDropGift();  // the gift-drop counters start over
                 m->SpawnGameScreen(costume);
             },
             [] {

@@ -145,7 +145,6 @@ void UIManager::HomeShowStep() {
 }
 
 void UIManager::SpawnGameScreen(int _editArchiveId) {
-    SetDefaultDropGift();
     // The screen reads the archive id when it shows.
     SpawnWith(
         UIKind::GameScreen, {}, [this, _editArchiveId] { editArchiveId = _editArchiveId; },
@@ -155,7 +154,6 @@ void UIManager::SpawnGameScreen(int _editArchiveId) {
 }
 
 void UIManager::SpawnGameScreen(const std::string& tempCostumes) {
-    SetDefaultDropGift();
     themeId = -1;
     selectedThemeId = 0;
     SpawnWith(

@@ -74,7 +74,8 @@ class UIManager : public QSingleton<UIManager> {
     int leaderboardTargetBg = -1;
     int dropHeartValue = 0;
     int clickTabDropGift = 0;  // tab changes of this dress-up visit, for gift drops
-    // Both gift-drop counters back to 0; every opening of the dress-up screen starts with it.
+    // Both gift-drop counters back to 0. Whoever opens the dress-up screen calls it first,
+    // except the way back from background selection, so an unsaved visit's pot is lost there.
     void SetDefaultDropGift() {
         clickTabDropGift = 0;
         dropHeartValue = 0;

@@ -99,9 +99,15 @@ TEST_F(DressUpTest, GiftsFallOnTheFirstAndTenthTabChangeAndTheHeadEventIsSentOnc
     TapTab(0);  // the current tab: nothing happens
     EXPECT_EQ(UI()->clickTabDropGift, 12);
 
-    // The next visit counts from zero again.
-    UI()->SpawnGameScreen(-1);
-    driver->Step(3);
+    // The next visit from home counts from zero again.
+    s->backBtn->Click();
+    ASSERT_GT(
+        StepUntil([&] { return UI()->IsShowing(UIKind::HomeScreen) && !Curtain()->IsLoading(); },
+                  400),
+        0);
+    driver->Advance(1.0);
+    Home()->avatarBtn->Click();
+    ASSERT_GT(StepUntil([&] { return Screen() && !Curtain()->IsLoading(); }, 400), 0);
     EXPECT_EQ(UI()->clickTabDropGift, 0);
 }
 
