@@ -103,14 +103,14 @@ const eng::Sprite* GiftArt(const char* name) {
 }
 
 eng::Button* ArtButton(eng::SceneObject* parent, const char* name, const char* art,
-                       const char* label, eng::Vec2 pos, eng::Vec2 labelPos) {
+                       const char* label, eng::Vec2 pos, eng::Vec2 labelPos, bool upperCase) {
     eng::SceneObject* o = ui::Child(parent, name, pos, {390, 150});
     auto* img = o->AddComponent<eng::Image>();
     img->SetSprite(GiftArt(art));
     if (!img->HasSprite()) img->color = kRose;
     auto* b = o->AddComponent<eng::Button>();
     eng::Text* t = ui::Label(o, "Label", label, labelPos, {250, 100}, 62, kCream);
-    t->upperCase = true;
+    t->upperCase = upperCase;
     return b;
 }
 
@@ -126,16 +126,17 @@ eng::SceneObject* BuildGiftDropPopup(eng::SceneObject& parent) {
     dimmer->color = kDim;
     dimmer->color.a = 0;  // takes the taps below while it fades in
 
-    // The panel sits low so that the top MREC stays clear of it.
-    eng::SceneObject* content = ui::Child(root, "Content", {0, -400}, {880, 1000});
+    // Between the top MREC and the bottom banner: the panel sits below the middle.
+    eng::SceneObject* content = ui::Child(root, "Content", {0, -330}, {880, 860});
     auto* panel = content->AddComponent<eng::Image>();
     panel->SetSprite(GiftArt("GiftPanel"));
     if (!panel->HasSprite()) panel->color = kCream;
     panel->type = eng::Image::Type::Sliced;
 
-    ui::Picture(content, "Glow", GiftArt("GiftGlow"), {0, 160}, {460, 460}, eng::Color::Clear());
+    ui::Picture(content, "Glow", GiftArt("GiftGlow"), {0, 120}, {420, 420}, eng::Color::Clear());
     // The opened box, larger than the falling one: hearts rising between the box and its lid.
-    eng::SceneObject* gift = ui::Child(content, "OpenGift", {0, 100}, {300, 300});
+    eng::SceneObject* gift = ui::Child(content, "OpenGift", {0, 70}, {300, 300});
+    gift->transform.localScale = {0.85f, 0.85f, 1};
     ui::Picture(gift, "Hearts", GiftArt("GiftHearts"), {0, 78}, {192, 144}, kRose);
     ui::Picture(gift, "Box", GiftArt("GiftBody"), {0, -51}, {250, 186}, kMint);
     eng::Image* lid =
@@ -143,18 +144,19 @@ eng::SceneObject* BuildGiftDropPopup(eng::SceneObject& parent) {
     lid->Owner()->transform.pivot = {0.5f, 0};
 
     eng::Image* ribbon =
-        ui::Picture(content, "TitleRibbon", GiftArt("GiftRibbon"), {0, 470}, {660, 150}, kRose);
+        ui::Picture(content, "TitleRibbon", GiftArt("GiftRibbon"), {0, 400}, {660, 150}, kRose);
     eng::Text* title =
         ui::Label(ribbon->Owner(), "Title", "A gift for you!", {0, 12}, {560, 90}, 60, kCream);
     title->upperCase = true;
 
     eng::Image* plate =
-        ui::Picture(content, "HeartCount", GiftArt("HeartCount"), {0, -170}, {340, 124}, kCream);
+        ui::Picture(content, "HeartCount", GiftArt("HeartCount"), {0, -140}, {340, 124}, kCream);
     eng::Text* value = ui::Label(plate->Owner(), "Value", "50", {44, 2}, {200, 96}, 76, kPlum);
 
     eng::Button* claim =
-        ArtButton(content, "ClaimButton", "ClaimButton", "Claim", {-205, -360}, {0, 8});
-    eng::Button* ads = ArtButton(content, "AdsButton", "AdButton", "x3", {205, -360}, {50, 8});
+        ArtButton(content, "ClaimButton", "ClaimButton", "Claim", {-205, -300}, {0, 8}, true);
+    eng::Button* ads =
+        ArtButton(content, "AdsButton", "AdButton", "x3", {205, -300}, {50, 8}, false);
 
     popup->content = content;
     popup->shadowImg = dimmer;
