@@ -78,6 +78,11 @@ void DropGiftItem::Drop() {
 }
 
 void DropGiftItem::Landed() {
+    // A box whose screen went away meanwhile offers nothing over another screen.
+    if (!Owner() || !Owner()->ActiveInHierarchy()) {
+        Hide();
+        return;
+    }
     // One offer at a time: a box landing under another box's popup opens once it is gone.
     if (OfferShowing()) {
         eng::Ref<DropGiftItem> self = this;
