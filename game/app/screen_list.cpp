@@ -8,8 +8,10 @@
 #include "game/collections/archives_screen.h"
 #include "game/collections/bg_selection_screen.h"
 #include "game/collections/look_file.h"
+#include "game/dress_up/buy_item_popup.h"
 #include "game/dress_up/game_screen.h"
 #include "game/dress_up/gift_drop_popup.h"
+#include "game/dress_up/hint_popup.h"
 #include "game/home/home_screen.h"
 #include "game/leaderboard/leaderboard_progress.h"
 #include "game/leaderboard/ranking_popup_controller.h"
@@ -33,6 +35,8 @@ void RegisterScreens(eng::Engine& engine) {
     RegisterOpponentDoll(engine);
     RegisterGameScreen(engine);
     RegisterGiftDropPopup(engine);
+    RegisterBuyItemPopup(engine);
+    RegisterHintPopup(engine);
 }
 
 }  // namespace pellavine

@@ -189,9 +189,10 @@ TEST_F(DressUpTest, APricedItemShowsItsPriceAtItsCostAndTheAdBadgeBelowIt) {
         if (money >= 300) {
             EXPECT_EQ(cell->coinTxt->GetText(), "300");
         }
-        // Neither the buy popup nor an ad is there yet: the item stays locked and off.
+        // The price badge asks the buy popup first; nothing is worn or unlocked by the tap.
         cell->myBtn->Click();
         driver->Step(2);
+        EXPECT_EQ(UI()->IsShowing(UIKind::BuyItemPopup), money >= 300);
         EXPECT_FALSE(Worn("02_Hair", "TwinTails01"));
         EXPECT_FALSE(Db().GetUnlockedItemUI("02_Hair_TwinTails01"));
     }
