@@ -100,7 +100,7 @@ void BuyItemPopup::RunAct() {
 eng::SceneObject* BuildBuyItemPopup(eng::SceneObject& parent) {
     eng::SceneObject* root = parent.CreateChild("BuyItemPopup");
     auto* popup = root->AddComponent<BuyItemPopup>();
-    ArtPopupFrame f = BuildArtPopupFrame(*root, "BuyPanel", {900, 860}, *popup, true);
+    ArtPopupFrame f = BuildArtPopupFrame(*root, "BuyPanel", {900, 800}, *popup, true);
     eng::SceneObject* body = f.content;
 
     eng::Text* q = ui::Label(body, "QuestionTxt", "", {0, 250}, {720, 110}, 62, kPopupInk);
@@ -108,22 +108,23 @@ eng::SceneObject* BuildBuyItemPopup(eng::SceneObject& parent) {
     q->minFontSize = 36;
     popup->questionTxt = q;
 
-    // The player's money: a coin and the amount on a cream plate.
-    eng::Image* plate = ui::Picture(body, "MoneyPlate", PopupArt("MoneyPlate"), {0, 110},
-                                    {420, 110}, shell_art::kBlush);
+    // The player's money: a coin and the amount on a plum plate.
+    ui::Label(body, "HaveLabel", "You have", {-170, 120}, {300, 80}, 46, kPopupInk);
+    eng::Image* plate =
+        ui::Picture(body, "MoneyPlate", PopupArt("MoneyPlate"), {120, 120}, {320, 100}, kPopupInk);
     plate->type = eng::Image::Type::Sliced;
-    ui::Picture(plate->Owner(), "Coin", PopupArt("Coin"), {-150, 0}, {84, 84}, shell_art::kGold);
+    ui::Picture(plate->Owner(), "Coin", PopupArt("Coin"), {-112, 0}, {80, 80}, shell_art::kGold);
     eng::Text* money =
-        ui::Label(plate->Owner(), "UserCoinTxt", "0", {40, 2}, {280, 90}, 58, eng::Color::White());
+        ui::Label(plate->Owner(), "UserCoinTxt", "0", {36, 2}, {220, 84}, 54, eng::Color::White());
     money->bestFit = true;
-    money->minFontSize = 30;
+    money->minFontSize = 28;
     popup->usercoinTxt = money;
 
     popup->coinBtn =
-        ArtButton(body, "CoinBtn", "CoinButton", {0, -70}, {560, 170}, "0", shell_art::kGold, true);
+        ArtButton(body, "CoinBtn", "CoinButton", {0, -60}, {560, 170}, "0", shell_art::kGold, true);
     popup->coinImg = popup->coinBtn->Owner()->GetComponent<eng::Image>();
     popup->priceTxt = popup->coinBtn->Owner()->Find("Label")->GetComponent<eng::Text>();
-    popup->adsBtn = ArtButton(body, "AdsBtn", "AdButton", {0, -270}, {560, 170}, "Watch a video",
+    popup->adsBtn = ArtButton(body, "AdsBtn", "AdButton", {0, -250}, {560, 170}, "Watch a video",
                               shell_art::kMint, true);
 
     eng::Ref<BuyItemPopup> ref = popup;

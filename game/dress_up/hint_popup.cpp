@@ -18,16 +18,11 @@ namespace pellavine {
 
 const std::array<std::string, HintPopup::kThemes>& ThemeDescriptions() {
     static const std::array<std::string, HintPopup::kThemes> kLines = {
-        "Tea, roses and friends: bloom brighter than the flowers!",
-        "Sun, sand and sea breeze: make a splash on the shore!",
-        "The city lights are on. Shine on the streets tonight!",
-        "Snowflakes are falling! Stay cosy and look cool.",
-        "The palace doors are open. Dance like royalty!",
-        "The first bell rings! Be the best dressed in class.",
-        "Deep in the woods the fairies gather. Sparkle!",
-        "A sweet table for two: look lovely over cake.",
-        "The spotlight is yours! Sing, dance, win every fan.",
-        "Make a wish on a falling star and glow like the moon.",
+        "Tea, roses and friends in full bloom!",   "Sun, sand and sea: make a splash!",
+        "The city lights up. Shine all night!",    "Snow is falling! Stay cosy and cute.",
+        "The palace awaits. Dance like royalty!",  "The bell rings! Be the best dressed.",
+        "Sparkle with the fairies of the woods!",  "A sweet table for two, coffee and cake.",
+        "The spotlight is yours. Sing and shine!", "Make a wish on a star and glow!",
     };
     return kLines;
 }
@@ -118,7 +113,9 @@ eng::SceneObject* BuildHintPopup(eng::SceneObject& parent) {
     ui::Picture(body, "BgFrame", PopupArt("BackdropFrame"), {0, 380}, {872, 572}, shell_art::kCream)
         ->type = eng::Image::Type::Sliced;
 
-    eng::Text* d = ui::Label(body, "Description", "", {0, 30}, {820, 120}, 50, kPopupInk);
+    // One line: a long replacement text shrinks rather than wraps.
+    eng::Text* d = ui::Label(body, "Description", "", {0, 30}, {840, 110}, 50, kPopupInk);
+    d->wrap = false;
     d->bestFit = true;
     d->minFontSize = 30;
     popup->description = d;

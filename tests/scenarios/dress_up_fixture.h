@@ -19,8 +19,9 @@ namespace dressuptest {
 class DressUpTest : public hometest::HomeTest {
   protected:
     // Home, then the dressing button, then frames until the grid is filled (false if not).
-    bool ReachDressUp(const std::function<void(DataBaseManager&)>& seed = nullptr) {
-        if (!ReachHome(seed)) return false;
+    bool ReachDressUp(const std::function<void(DataBaseManager&)>& seed = nullptr, int w = 270,
+                      int h = 480) {
+        if (!ReachHome(seed, w, h)) return false;
         driver->Advance(1.0);
         Home()->avatarBtn->Click();
         return StepUntil([&] { return Screen() && !Curtain()->IsLoading() && Row(0); }, 400) > 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/draw_system.h"
 #include "game/ads/house_ads.h"
 #include "game/core/ui_tree.h"
 #include "game/doll/character_effect.h"
@@ -66,7 +67,8 @@ TEST_F(DressUpPopupsTest, TheCoinButtonIsUsableWithExactlyThePriceAndGreyedWithO
     for (int money : {kPrice, kPrice - 1}) {
         SCOPED_TRACE(money);
         Restart();
-        ASSERT_TRUE(ReachDressUp([money](DataBaseManager& db) { db.SetMoney(money); }));
+        // At half the reference size, so the pictures below read as the game's own.
+        ASSERT_TRUE(ReachDressUp([money](DataBaseManager& db) { db.SetMoney(money); }, 540, 960));
         ASSERT_NE(PricedHair(), nullptr);
         bool ran = false;
         // With one less the grid offers the video instead; the popup is asked for directly.
@@ -89,6 +91,10 @@ TEST_F(DressUpPopupsTest, TheCoinButtonIsUsableWithExactlyThePriceAndGreyedWithO
             EXPECT_NEAR(c.b * 255, want.b * 255, 0.5);
             EXPECT_NEAR(c.a * 255, want.a * 255, 0.5);
         }
+        // A picture of each case for whoever looks at the build's output.
+        driver->GetEngine().GetService<eng::DrawSystem>().RequestScreenshot(
+            std::string(PV_TEST_BIN_DIR) + "/buy_popup_money_" + std::to_string(money) + ".png");
+        driver->Step(1);
         if (!enough) {
             EXPECT_TRUE(TapOn(Buy()->coinBtn.Get()));  // a real tap: nothing
             driver->Step(2);

@@ -15,9 +15,10 @@ namespace hometest {
 
 class HomeTest : public boottest::BootTest {
   protected:
-    // false if home never shows.
-    bool ReachHome(const std::function<void(DataBaseManager&)>& seed = nullptr) {
-        if (!Boot()) return false;
+    // false if home never shows; the device is `w` x `h` pixels.
+    bool ReachHome(const std::function<void(DataBaseManager&)>& seed = nullptr, int w = 270,
+                   int h = 480) {
+        if (!Boot(w, h)) return false;
         if (seed && DataBaseManager::Instance()) seed(*DataBaseManager::Instance());
         UI()->EndFirstLoading(false);
         return StepUntil(

@@ -48,9 +48,7 @@ def pill_button(w, h, top, bottom, mark=""):
 def coin(cx, cy, r):
     return "".join([circle(cx, cy, r, "#ffc93c", "#b97708", r * 0.12),
                     circle(cx, cy, r * 0.62, "none", "#fff1b8", r * 0.12),
-                    path(f"M{cx - r * 0.12},{cy - r * 0.32} L{cx + r * 0.12},{cy - r * 0.32} "
-                         f"L{cx + r * 0.12},{cy + r * 0.32} L{cx - r * 0.12},{cy + r * 0.32} Z",
-                         "#f0a81c"),
+                    poly(star_pts(cx, cy + r * 0.04, r * 0.42, r * 0.19), "#f0a81c", "#d08a12", r * 0.05),
                     circle(cx - r * 0.38, cy - r * 0.4, r * 0.2, "#ffffff", op=0.7)])
 
 
@@ -94,8 +92,9 @@ def slot_frame():
 
 def money_plate():
     w, h = 420, 110
-    d = lin("g", 0, 0, 0, h, [(0, "#9c5a8a"), (1, "#7a3b6a")])
-    b = [rrect(4, 4, w - 8, h - 8, 50, "url(#g)", "#5e2b52", 5),
+    # Rose, so that both the white amount and its greyed tint read on it.
+    d = lin("g", 0, 0, 0, h, [(0, "#f5a6c3"), (1, "#e07aa2")])
+    b = [rrect(4, 4, w - 8, h - 8, 50, "url(#g)", OUT, 5),
          path(f"M50,18 Q{w / 2},10 {w - 50},18", "none", "#ffffff", 5, 0.35)]
     return svg(w, h, "".join(b), d)
 
@@ -325,7 +324,13 @@ def hint_forest():
     for _ in range(16):
         x, y = rnd.uniform(20, 820), rnd.uniform(140, 420)
         b += [circle(x, y, 12, "#fff6a8", op=0.35), circle(x, y, 4, "#fffbe0")]
-    b.append("<g transform=\"translate(640 230) scale(0.6)\">" + B.motif(3, 0, 0) + "</g>")
+    # a little fairy light with wings, over the mushrooms
+    b += [circle(640, 240, 46, "#fff6a8", op=0.3),
+          '<ellipse cx="618" cy="226" rx="24" ry="14" fill="#dff6ff" stroke="#7a3b63" stroke-width="3" '
+          'opacity="0.9" transform="rotate(-30 618 226)"/>',
+          '<ellipse cx="662" cy="226" rx="24" ry="14" fill="#dff6ff" stroke="#7a3b63" stroke-width="3" '
+          'opacity="0.9" transform="rotate(30 662 226)"/>',
+          circle(640, 242, 14, "#fffbe0", OUT, 3), sparkle(676, 200, 9, "#ffffff", 0.9)]
     return gd + d, "".join(b)
 
 
