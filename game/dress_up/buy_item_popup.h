@@ -6,12 +6,7 @@
 //   UIManager::Instance()->SpawnBuyItemPopup(300, [] { /* unlock and wear */ });
 #include <functional>
 
-#include "engine/core/math.h"
-#include "engine/core/object.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "game/screens/base_popup_controller.h"
+#include "game/screens/base_popup_controller.h"  // also the button, image and text types
 
 namespace eng {
 class Engine;

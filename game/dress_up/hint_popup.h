@@ -12,12 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/object.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "game/screens/base_popup_controller.h"
+#include "game/screens/base_popup_controller.h"  // also the component, image and text types
 
 namespace eng {
 class Engine;
