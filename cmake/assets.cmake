@@ -3,6 +3,7 @@
 #   assets/art/<path>.svg    -> data/<path>.png        (tools/bake_svg, sizes from bake.json files)
 #   assets/data/<path>       -> data/<path>            (JSON, text assets)
 #   assets/fonts/<path>      -> data/Fonts/<path>
+#   Debian's fonts-quicksand -> data/Fonts/Quicksand-Bold.ttf + its licence (PV_FONTS)
 #   assets/sounds/<path>     -> data/Sounds/<path>     (hand-made clips; generated ones: sounds.cmake)
 #   assets/art/**/required.txt  resource names that must exist after the bake (bake report)
 #
@@ -100,6 +101,33 @@ pv_copy_tree(${CMAKE_SOURCE_DIR}/assets/data ${PV_DATA_DIR})
 pv_copy_tree(${CMAKE_SOURCE_DIR}/assets/fonts ${PV_DATA_DIR}/Fonts)
 pv_copy_tree(${CMAKE_SOURCE_DIR}/assets/sounds ${PV_DATA_DIR}/Sounds)
 pv_copy_tree(${CMAKE_SOURCE_DIR}/assets/doll ${PV_DATA_DIR}/doll)
+
+# --- fonts the game draws with, from their Debian package, with its copyright and licence ---
+set(PV_FONTS /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)
+set(PV_FONT_LICENCE /usr/share/doc/fonts-quicksand/copyright)
+foreach(src ${PV_FONTS} ${PV_FONT_LICENCE})
+  if(NOT EXISTS ${src})
+    message(FATAL_ERROR "${src} not found: install the Debian package fonts-quicksand")
+  endif()
+endforeach()
+foreach(src ${PV_FONTS})
+  get_filename_component(name ${src} NAME)
+  set(out ${PV_DATA_DIR}/Fonts/${name})
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${out}
+    DEPENDS ${src}
+    COMMENT "Copying the font ${name}"
+    VERBATIM)
+  list(APPEND pv_data_outputs ${out})
+endforeach()
+set(out ${PV_DATA_DIR}/Fonts/Quicksand-LICENSE.txt)
+add_custom_command(
+  OUTPUT ${out}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PV_FONT_LICENCE} ${out}
+  DEPENDS ${PV_FONT_LICENCE}
+  VERBATIM)
+list(APPEND pv_data_outputs ${out})
 
 # --- bake report: every required picture present, or the build fails naming it ---
 set(pv_report ${CMAKE_BINARY_DIR}/bake_report.txt)

@@ -290,7 +290,7 @@ AssetStore::Entry* AssetStore::Load(std::string_view path, AssetKind kind, std::
             e->text = std::move(bytes);
             break;
         case AssetKind::Audio:
-            e->clip = audio_.DecodeClip(e->name, bytes.data(), bytes.size());
+            e->clip = audio_.DecodeClip(e->name, std::move(bytes));
             if (!e->clip) return fail("cannot be decoded: " + file);
             break;
     }

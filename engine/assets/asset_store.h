@@ -11,15 +11,15 @@
 //
 // Paths are relative to the data root, '/'-separated, with or without an extension. A path
 // without one tries the kind's extensions in order (pictures: .png .jpg .jpeg; texts: .txt .json
-// .bytes .csv, then the bare name; audio: .wav .ogg .mp3 .flac, though only WAV decodes). A path
-// with an extension that is not there tries the same stem with the kind's other extensions. If
-// nothing matches, a match that differs only in letter case is taken with a warning (phones' file
-// systems differ). Absolute paths and ".." are refused. Pictures are PNG or JPEG, decoded by
-// content, so a JPEG named ".png" loads (image_codec.h has the size limits). A picture's 9-slice
-// borders and pivot come from the baker's "<file>.meta" beside it. Every failure logs one line
-// naming the path and returns null: nothing throws (a file that stays missing is logged on its
-// first miss only). Files are bounded before they are read (kMaxFileBytes) and JSON goes through
-// eng::ReadJson (include <nlohmann/json.hpp> to use LoadJson's result).
+// .bytes .csv, then the bare name; audio: .wav .ogg .mp3 .flac, though only WAV and Ogg Vorbis
+// decode). A path with an extension that is not there tries the same stem with the kind's other
+// extensions. If nothing matches, a match that differs only in letter case is taken with a
+// warning (phones' file systems differ). Absolute paths and ".." are refused. Pictures are PNG or
+// JPEG, decoded by content, so a JPEG named ".png" loads (image_codec.h has the size limits). A
+// picture's 9-slice borders and pivot come from the baker's "<file>.meta" beside it. Every failure
+// logs one line naming the path and returns null: nothing throws (a file that stays missing is
+// logged on its first miss only). Files are bounded before they are read (kMaxFileBytes) and JSON
+// goes through eng::ReadJson (include <nlohmann/json.hpp> to use LoadJson's result).
 //
 // Lifetime: loaded assets stay cached until released. Release(path) frees at once, so the
 // caller must be sure nothing still draws or plays it. Assets loaded while a prefab that owns

@@ -15,16 +15,22 @@
 namespace eng {
 
 namespace {
-constexpr int kFrequency = 44100;
-constexpr int kChunkBytes = 1024;
+constexpr int kBufferFrames = 512;  // about 23 ms at the clips' rate
 
+// The mixer runs at the clips' own rate and channels, and SDL may not change them (it converts
+// the mixed output for the device instead): a clip loads as it is, never resampled or widened.
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkBytes) != 0) {
+    if (Mix_OpenAudioDevice(kClipRate, AUDIO_S16SYS, kClipChannels, kBufferFrames, nullptr, 0) !=
+        0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
+}
+
+int Volume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
 // Seconds of sound in a chunk of the mixer's own format.
@@ -56,6 +62,7 @@ AudioSystem::~AudioSystem() {
     }
     if (output_ == AudioOutput::Device || output_ == AudioOutput::Silent) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         Mix_CloseAudio();
         Mix_Quit();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -97,21 +104,44 @@ AudioOutput AudioSystem::Open() {
 
 std::unique_ptr<AudioClip> AudioSystem::DecodeClip(const std::string& name, const void* data,
                                                    size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    return DecodeClip(name, bytes ? std::string(bytes, size) : std::string());
+}
+
+std::unique_ptr<AudioClip> AudioSystem::DecodeClip(const std::string& name, std::string bytes) {
     Open();
+    const bool ogg = bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0;
     WavHeader wav;
+    OggHeader vorbis;
     std::string why;
-    if (size > static_cast<size_t>(INT32_MAX)) why = "too large";
-    if (!why.empty() || !ReadWavHeader(data, size, wav, &why)) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) why = "too large";
+    const bool fine = why.empty() && (ogg ? ReadOggHeader(bytes.data(), bytes.size(), vorbis, &why)
+                                          : ReadWavHeader(bytes.data(), bytes.size(), wav, &why));
+    if (!fine) {
         log::Warn("audio: '" + name + "' refused before decoding: " + why);
         return nullptr;
     }
     auto clip = std::make_unique<AudioClip>();
     clip->name = name;
+    const double seconds = ogg ? vorbis.Seconds() : wav.Seconds();
     if (output_ == AudioOutput::None) {  // no mixer: the header still tells the length
-        clip->length = static_cast<float>(wav.Seconds());
+        clip->length = static_cast<float>(seconds);
         return clip;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (ogg && seconds > kStreamAfterSeconds) {
+        // Music: the mixer decodes it while it plays, from the bytes the clip keeps.
+        clip->encoded = std::move(bytes);
+        SDL_RWops* rw =
+            SDL_RWFromConstMem(clip->encoded.data(), static_cast<int>(clip->encoded.size()));
+        clip->music = rw ? Mix_LoadMUSType_RW(rw, MUS_OGG, 1) : nullptr;  // closes rw itself
+        if (!clip->music) {
+            log::Warn("audio: cannot stream '" + name + "': " + Mix_GetError());
+            return nullptr;
+        }
+        clip->length = static_cast<float>(seconds);
+        return clip;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         log::Warn("audio: cannot decode '" + name + "': " + SDL_GetError());
         return nullptr;
@@ -154,7 +184,8 @@ float AudioSystem::VoiceVolume(const AudioSource& s) const {
     if (s.voice_ < 0) return 0;
     if (output_ == AudioOutput::None || output_ == AudioOutput::Closed)
         return std::clamp(s.appliedVolume_, 0.f, 1.f);
-    return static_cast<float>(Mix_Volume(s.voice_, -1)) / MIX_MAX_VOLUME;
+    const int v = s.voice_ == musicVoice_ ? Mix_VolumeMusic(-1) : Mix_Volume(s.voice_, -1);
+    return static_cast<float>(v) / MIX_MAX_VOLUME;
 }
 
 void AudioSystem::Track(AudioSource* source) {
@@ -187,9 +218,14 @@ bool AudioSystem::StartVoice(AudioSource& s) {
     *it = 1;
     s.voice_ = voice;
     s.appliedVolume_ = s.volume * masterVolume;
-    if (s.clip && s.clip->chunk && output_ != AudioOutput::None) {
-        Mix_Volume(voice, static_cast<int>(std::lround(
-                              std::clamp(s.volume * masterVolume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    if (s.clip && s.clip->music && output_ != AudioOutput::None) {
+        // One stream at a time: a second piece of music takes it over from the first.
+        musicVoice_ = voice;
+        Mix_VolumeMusic(Volume(s.volume * masterVolume));
+        if (Mix_PlayMusic(s.clip->music, s.loop ? -1 : 0) < 0)
+            log::Warn("audio: mixer refused to stream '" + name + "': " + Mix_GetError());
+    } else if (s.clip && s.clip->chunk && output_ != AudioOutput::None) {
+        Mix_Volume(voice, Volume(s.volume * masterVolume));
         if (Mix_PlayChannel(voice, s.clip->chunk, s.loop ? -1 : 0) < 0)
             log::Warn("audio: mixer refused '" + name + "': " + Mix_GetError());
     }
@@ -199,7 +235,14 @@ bool AudioSystem::StartVoice(AudioSource& s) {
 
 void AudioSystem::StopVoice(AudioSource& s) {
     if (s.voice_ < 0) return;
-    if (output_ == AudioOutput::Device || output_ == AudioOutput::Silent) Mix_HaltChannel(s.voice_);
+    if (output_ == AudioOutput::Device || output_ == AudioOutput::Silent) {
+        if (s.voice_ == musicVoice_) {
+            Mix_HaltMusic();
+            musicVoice_ = -1;
+        } else {
+            Mix_HaltChannel(s.voice_);
+        }
+    }
     if (s.voice_ < static_cast<int>(voiceBusy_.size()))
         voiceBusy_[static_cast<size_t>(s.voice_)] = 0;
     s.voice_ = -1;
@@ -207,17 +250,25 @@ void AudioSystem::StopVoice(AudioSource& s) {
 
 void AudioSystem::PauseVoice(AudioSource& s, bool paused) {
     if (s.voice_ < 0 || output_ == AudioOutput::None || output_ == AudioOutput::Closed) return;
-    if (paused)
+    if (s.voice_ == musicVoice_) {
+        if (paused)
+            Mix_PauseMusic();
+        else
+            Mix_ResumeMusic();
+    } else if (paused) {
         Mix_Pause(s.voice_);
-    else
+    } else {
         Mix_Resume(s.voice_);
+    }
 }
 
 void AudioSystem::ApplyVolume(AudioSource& s) {
     s.appliedVolume_ = s.volume * masterVolume;
     if (s.voice_ < 0 || output_ == AudioOutput::None || output_ == AudioOutput::Closed) return;
-    Mix_Volume(s.voice_, static_cast<int>(std::lround(
-                             std::clamp(s.volume * masterVolume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    if (s.voice_ == musicVoice_)
+        Mix_VolumeMusic(Volume(s.volume * masterVolume));
+    else
+        Mix_Volume(s.voice_, Volume(s.volume * masterVolume));
 }
 
 void AudioSystem::Step() {

@@ -50,7 +50,10 @@ class AudioSystem final : public Service {
     AudioOutput Output() const { return output_; }
     bool Audible() const { return output_ == AudioOutput::Device; }
 
-    // Decodes WAV, OGG or anything the mixer reads. Null with a log line on failure.
+    // A clip from a WAV or Ogg Vorbis file, its header checked first (audio_clip.h); an Ogg clip
+    // longer than kStreamAfterSeconds keeps the bytes and streams. Null with a log line on
+    // failure.
+    std::unique_ptr<AudioClip> DecodeClip(const std::string& name, std::string bytes);
     std::unique_ptr<AudioClip> DecodeClip(const std::string& name, const void* data, size_t size);
     // Stops every source playing `clip` (call before freeing a clip).
     void ForgetClip(const AudioClip* clip);
@@ -87,6 +90,7 @@ class AudioSystem final : public Service {
     AudioOutput output_ = AudioOutput::Closed;
     bool ownsSubsystem_ = false;
     int maxVoices_ = 32;
+    int musicVoice_ = -1;            // the voice whose source has the mixer's one music stream
     std::vector<int8_t> voiceBusy_;  // per voice (mixer channel)
     std::vector<Ref<AudioSource>> sources_;
     std::deque<PlayRecord> played_;

@@ -2,18 +2,12 @@
 
 #include <filesystem>
 
+#include "engine/assets/asset_store.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
-namespace {
-const char* kFallbacks[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-}
-
-FontLibrary::FontLibrary(Engine&) {
-    searchDirs = {std::string(PV_SOURCE_DIR) + "/assets/fonts",
-                  "/usr/share/fonts/truetype/quicksand", "/usr/share/fonts/truetype/dejavu"};
+FontLibrary::FontLibrary(Engine& engine) : engine_(engine) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         log::Error(std::string("SDL_ttf init: ") + TTF_GetError());
         return;
@@ -32,30 +26,28 @@ void FontLibrary::Register(const std::string& name, const std::string& path) {
     files_[name] = path;
 }
 
+std::string FontLibrary::FontDir() const {
+    return engine_.GetService<AssetStore>().DataRoot() + "/" + kFontFolder;
+}
+
 std::string FontLibrary::ResolvedPath(const std::string& name) {
     if (auto it = files_.find(name); it != files_.end()) return it->second;
-    for (auto& dir : searchDirs) {
-        std::string p = dir + "/" + name + ".ttf";
-        std::error_code ec;
-        if (std::filesystem::exists(p, ec)) return p;
-    }
-    return "";
+    const std::string p = FontDir() + "/" + name + ".ttf";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec) ? p : "";
 }
 
 TTF_Font* FontLibrary::Open(const std::string& name) {
-    std::string path = ResolvedPath(name);
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), 32);
-    if (!f) {
-        for (const char* fb : kFallbacks) {
-            f = TTF_OpenFont(fb, 32);
-            if (f) {
-                log::Warn("font '" + name + "' not found; using " + fb);
-                break;
-            }
-        }
+    const std::string path = ResolvedPath(name);
+    if (TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), 32)) return f;
+    const std::string why = path.empty() ? "not in " + FontDir() : "cannot be read: " + path;
+    const std::string fallback = name == kDefaultFont ? "" : ResolvedPath(kDefaultFont);
+    if (TTF_Font* f = fallback.empty() ? nullptr : TTF_OpenFont(fallback.c_str(), 32)) {
+        log::Warn("font '" + name + "' " + why + "; using " + kDefaultFont);
+        return f;
     }
-    if (!f) log::Error("no font can be opened for '" + name + "'; texts are not drawn");
-    return f;
+    log::Error("no font can be opened for '" + name + "' (" + why + "); texts are not drawn");
+    return nullptr;
 }
 
 TTF_Font* FontLibrary::Get(const std::string& name, int pixelSize) {

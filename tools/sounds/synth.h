@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+
 namespace snd {
 
-constexpr int kRate = 22050;  // Hz, mono
+// The rate the game's mixer runs at, so no clip is resampled when it loads.
+constexpr int kRate = eng::kClipRate;  // Hz, mono
+static_assert(eng::kClipChannels == 1, "the synthesiser writes mono clips");
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2.0f * kPi;
 

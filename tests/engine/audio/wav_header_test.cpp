@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/assets/asset_store.h"
 #include "engine/assets/test_data_dir.h"
 #include "engine/audio/audio_clip.h"
@@ -99,19 +96,6 @@ TEST(WavHeader, RefusedClipsAreLoggedAndLeaveNothingBehind) {
     ASSERT_NE(fine, nullptr);
     EXPECT_NEAR(fine->length, 0.25f, 0.01f);
     EXPECT_EQ(assets.LoadedCount(), 1u);
-}
-
-TEST(WavHeader, EveryGeneratedSoundPasses) {
-    const std::string root = eng::AssetStore::DefaultDataRoot() + "/Sounds/";
-    for (const char* name : {"Tap", "BGM", "BattleBGM", "Voice1", "Winner"}) {
-        std::ifstream in(root + name + ".wav", std::ios::binary);
-        ASSERT_TRUE(in) << name;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        eng::WavHeader h;
-        std::string why;
-        EXPECT_TRUE(eng::ReadWavHeader(bytes.data(), bytes.size(), h, &why)) << name << ": " << why;
-        EXPECT_GT(h.Seconds(), 0.05) << name;
-    }
 }
 
 }  // namespace

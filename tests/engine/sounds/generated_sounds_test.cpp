@@ -1,6 +1,7 @@
-// The build synthesises every clip the sound manager asks for into data/Sounds. These tests read
-// the files back the way the game does (SDL's WAV reader) and check what a player would hear:
-// nothing missing, nothing clipped, no click where a clip starts, stops or loops.
+// The build synthesises every clip the sound manager asks for into WAV files (build/sounds), then
+// ships them in data/Sounds. These tests read the synthesiser's files back with SDL's WAV reader
+// and check what a player would hear: nothing missing, nothing clipped, no click where a clip
+// starts, stops or loops. The encoded files are checked in tests/engine/audio.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ struct Clip {
 // Empty clip (rate 0) when the file is missing or not 16-bit mono.
 Clip LoadClip(const std::string& name) {
     Clip clip;
-    const std::string path = std::string(PV_DEFAULT_DATA_DIR) + "/Sounds/" + name + ".wav";
+    const std::string path = std::string(PV_TEST_BIN_DIR) + "/sounds/" + name + ".wav";
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 bytes = 0;

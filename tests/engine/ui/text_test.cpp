@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../frame_fixture.h"
+#include "engine/assets/asset_store.h"
+#include "engine/assets/test_data_dir.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -78,15 +80,16 @@ TEST_F(TextTest, WrappingBreaksAtTheWidthAndKeepsNewlines) {
 
 namespace {
 
-TEST_F(TextTest, UnknownFontFallsBackToDejaVuWithOneLogLine) {
+TEST_F(TextTest, FontsComeFromTheDataFolderAndAnUnknownOneFallsBackWithOneLogLine) {
     coretest::LogCatcher log;
     auto& fonts = engine.GetService<eng::FontLibrary>();
-    EXPECT_NE(fonts.ResolvedPath(eng::FontLibrary::kDefaultFont).find("Quicksand-Bold.ttf"),
-              std::string::npos);
+    const std::string dataFonts = engine.GetService<eng::AssetStore>().DataRoot() + "/Fonts/";
+    EXPECT_EQ(fonts.ResolvedPath(eng::FontLibrary::kDefaultFont), dataFonts + "Quicksand-Bold.ttf");
     EXPECT_NE(fonts.Get("NoSuchFont-Bold", 30), nullptr);
     EXPECT_NE(fonts.Get("NoSuchFont-Bold", 40), nullptr);
     EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Has("NoSuchFont-Bold"));
+    EXPECT_TRUE(log.Has("'NoSuchFont-Bold' not in " + dataFonts.substr(0, dataFonts.size() - 1) +
+                        "; using Quicksand-Bold"));
     // A text in that font still draws.
     eng::SceneObject* o = Box(Root(), "Label", {0, 0}, {600, 100});
     auto* t = o->AddComponent<eng::Text>();
@@ -95,6 +98,28 @@ TEST_F(TextTest, UnknownFontFallsBackToDejaVuWithOneLogLine) {
     Frame();
     EXPECT_EQ(t->RenderCount(), 1);
     EXPECT_GT(t->PreferredSize(600).x, 50);
+}
+
+TEST_F(TextTest, ADataFolderWithoutFontsDrawsNoTextAndSaysSoOnce) {
+    // No system folder is read: a phone has none, so the build must ship the fonts.
+    pvtest::TestDataDir empty;
+    engine.GetService<eng::AssetStore>().SetDataRoot(empty.Path());
+    coretest::LogCatcher log;
+    auto& fonts = engine.GetService<eng::FontLibrary>();
+    EXPECT_EQ(fonts.ResolvedPath(eng::FontLibrary::kDefaultFont), "");
+    eng::SceneObject* o = Box(Root(), "Label", {0, 0}, {600, 100});
+    auto* t = o->AddComponent<eng::Text>();
+    t->SetText("Nothing to draw with");
+    Frames(3);
+    EXPECT_EQ(t->PreferredSize(600).x, 0);  // nothing to measure with, nothing drawn
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Has("no font can be opened for 'Quicksand-Bold' (not in " + empty.Path() +
+                        "/Fonts); texts are not drawn"));
+
+    // A file that is there but is no font takes the same way as a missing one.
+    empty.Write("Fonts/Odd.ttf", "not a font");
+    EXPECT_EQ(fonts.Get("Odd", 30), nullptr);
+    EXPECT_TRUE(log.Has("'Odd' (cannot be read: " + empty.Path() + "/Fonts/Odd.ttf)"));
 }
 
 }  // namespace
