@@ -104,12 +104,13 @@ TEST_F(ScoringTest, VerdictAtNineSecondsAfterTheCountdownWithBurstsAndTheBar) {
     EXPECT_FLOAT_EQ(s->playerPointRect->transform.sizeDelta.x, share);
     Seconds(3.7);  // T + 8.85
     EXPECT_EQ(Probe(UIKind::PKCompletedScreen), nullptr);
+    // Read while the screen still exists: the verdict releases it.
+    EXPECT_EQ(s->gradingBursts, 3);  // the right marks trigger none
     Seconds(0.25);
     ProbeView* result = Probe(UIKind::PKCompletedScreen);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->shows, 1);
     EXPECT_TRUE(result->Last<bool>());
-    EXPECT_EQ(s->gradingBursts, 3);  // the right marks trigger none
 }
 
 TEST_F(ScoringTest, TheVerdictFollowsTheCounts) {
