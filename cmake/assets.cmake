@@ -6,6 +6,7 @@
 #   Debian's fonts-quicksand -> data/Fonts/Quicksand-Bold.ttf + its licence (PV_FONTS)
 #   assets/sounds/<path>     -> data/Sounds/<path>     (hand-made clips; generated ones: sounds.cmake)
 #   assets/art/**/required.txt  resource names that must exist after the bake (bake report)
+#   data/DollArt/**.png      -> data/doll/doll_atlas{.json,_<n>.png}  (tools/rig_atlas)
 #
 # Each file is its own custom command, so a build redoes only what changed. Target: pv_data.
 
@@ -14,6 +15,7 @@ target_link_libraries(bake_svg PRIVATE PkgConfig::SDL2 nlohmann_json::nlohmann_j
 
 set(PV_ART_DIR ${CMAKE_SOURCE_DIR}/assets/art)
 set(pv_data_outputs "")
+set(pv_rig_pngs "")
 
 # --- art ---
 file(GLOB_RECURSE pv_art_svgs CONFIGURE_DEPENDS RELATIVE ${PV_ART_DIR} ${PV_ART_DIR}/*.svg)
@@ -50,7 +52,26 @@ foreach(rel ${pv_art_svgs})
     COMMENT "Baking art ${rel}"
     VERBATIM)
   list(APPEND pv_data_outputs ${out})
+  if(rel MATCHES "^DollArt/")
+    list(APPEND pv_rig_pngs ${out})
+  endif()
 endforeach()
+
+# --- the doll rig's pictures packed into atlas pages (tools/rig_atlas) ---
+add_executable(rig_atlas ${CMAKE_SOURCE_DIR}/tools/rig_atlas/rig_atlas.cpp)
+target_link_libraries(rig_atlas PRIVATE engine)
+set(pv_rig_atlas ${PV_DATA_DIR}/doll/doll_atlas.json)
+add_custom_command(
+  OUTPUT ${pv_rig_atlas}
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy
+          $<TARGET_FILE:rig_atlas> --rig ${CMAKE_SOURCE_DIR}/assets/doll/doll.json
+          --catalog ${CMAKE_SOURCE_DIR}/assets/data/data_default.json
+          --data ${PV_DATA_DIR} --out doll/doll_atlas
+  DEPENDS rig_atlas ${CMAKE_SOURCE_DIR}/assets/doll/doll.json
+          ${CMAKE_SOURCE_DIR}/assets/data/data_default.json ${pv_rig_pngs}
+  COMMENT "Packing the doll's pictures into atlas pages"
+  VERBATIM)
+list(APPEND pv_data_outputs ${pv_rig_atlas})
 
 # --- thumbnails and avatars drawn from the doll rig (tools/rig_thumbs) ---
 add_executable(rig_thumbs ${CMAKE_SOURCE_DIR}/tools/rig_thumbs/rig_thumbs.cpp)

@@ -275,6 +275,8 @@ AssetStore::Entry* AssetStore::Load(std::string_view path, AssetKind kind, std::
         case AssetKind::Sprite: {
             if (!image::Decode(bytes.data(), bytes.size(), e->pixels) || e->pixels.Empty())
                 return fail("cannot be decoded: " + file);
+            ++decodes_;
+            decodedBytes_ += e->pixels.rgba.size();
             e->sprite = std::make_unique<Sprite>();
             e->sprite->name = e->name;
             e->sprite->region = {0, 0, static_cast<float>(e->pixels.width),
@@ -327,6 +329,11 @@ void AssetStore::ReadSpriteMeta(Entry& e) {
 }
 
 const Sprite* AssetStore::LoadSprite(std::string_view path) {
+    if (!regionByName_.empty()) {
+        std::string rel = Normalise(path);
+        rel.resize(rel.size() - KnownExtension(rel).size());
+        if (auto it = regionByName_.find(rel); it != regionByName_.end()) return it->second;
+    }
     Entry* e = Load(path, AssetKind::Sprite, nullptr);
     return e ? e->sprite.get() : nullptr;
 }
@@ -379,6 +386,10 @@ void AssetStore::ReleaseAll() {
     for (auto& [k, e] : entries_) keys.push_back(k);
     for (auto& k : keys) Free(k);
     freeLater_.clear();
+    const bool destroy = texRenderer_ == nullptr || texRenderer_ == CurrentRenderer();
+    for (auto& a : atlases_) {
+        for (auto& p : a->pages) DropPage(*p, destroy);
+    }
 }
 
 void AssetStore::ReleaseOwner(uint64_t owner) {
@@ -402,6 +413,8 @@ bool AssetStore::MakeTexture(Entry& e, Renderer& r) {
             log::Warn("assets: picture '" + e.name + "' cannot be decoded again: " + e.file);
             return false;
         }
+        ++decodes_;
+        decodedBytes_ += e.pixels.rgba.size();
     }
     e.texture = r.CreateTexture(e.pixels);
     if (!e.texture) {
@@ -428,6 +441,12 @@ void AssetStore::ForgetTextures(bool destroy) {
     };
     for (auto& [k, e] : entries_) forget(*e);
     if (dot_) forget(*dot_);
+    for (auto& a : atlases_) {
+        for (auto& p : a->pages) {
+            DropPage(*p, destroy);
+            p->failed = false;
+        }
+    }
     texRenderer_ = nullptr;
     texturesPending_ = true;
 }
@@ -446,6 +465,11 @@ const Pixels* AssetStore::PixelsOf(const Sprite* sprite) const {
 
 Texture* AssetStore::TextureFor(const Sprite* sprite, Renderer& renderer) {
     if (!sprite) return nullptr;
+    if (auto pg = pageOf_.find(sprite); pg != pageOf_.end()) {
+        if (texRenderer_ && texRenderer_ != &renderer)
+            ForgetTextures(/*destroy=*/texRenderer_ == CurrentRenderer());
+        return PageTexture(*pg->second, renderer);
+    }
     Entry* e = nullptr;
     if (dot_ && sprite == dot_->sprite.get()) {
         e = dot_.get();
@@ -511,6 +535,15 @@ void AssetStore::FrameStart() {
         }
         if (dot_ && !dot_->texture && !dot_->textureFailed) MakeTexture(*dot_, *r);
     }
+    if (r) {
+        for (auto& a : atlases_) {
+            for (auto& p : a->pages) {
+                if (!p->prefetch) continue;
+                p->prefetch = false;
+                PageTexture(*p, *r);
+            }
+        }
+    }
 
     const int64_t frame = engine_.GetTime().frameCount;
     std::vector<AssetRequest*> ready;
@@ -574,6 +607,202 @@ void AssetStore::LoadAsync(AssetKind kind, std::string_view path,
     auto r = LoadAsync(kind, path);
     r->onDone_ = done ? std::move(done) : [](AssetRequest&) {};
     ownedRequests_.push_back(std::move(r));
+}
+
+// --- atlases ---
+
+bool AssetStore::AddAtlas(std::string_view path) {
+    for (const auto& a : atlases_) {
+        if (a->name == path) return true;
+    }
+    const std::string file = Resolve(path, AssetKind::Text);
+    auto refuse = [&](const std::string& why) {
+        log::Warn("assets: atlas '" + std::string(path) + "' " + why + "; its pictures load alone");
+        return false;
+    };
+    if (file.empty()) return refuse("is missing (not under " + root_ + ")");
+    std::string text;
+    constexpr uintmax_t kMaxAtlasBytes = 4u << 20;
+    std::error_code ec;
+    if (fs::file_size(file, ec) > kMaxAtlasBytes || ec) return refuse("is unreadable or too large");
+    if (!ReadBytes(file, text)) return refuse("cannot be read");
+    std::string why;
+    std::optional<nlohmann::json> doc =
+        ReadJson(text, file, {.maxBytes = kMaxAtlasBytes, .maxDepth = 8}, &why, true);
+    if (!doc || !doc->is_object()) return refuse("is not a JSON object (" + why + ")");
+    auto atlas = std::make_unique<Atlas>();
+    atlas->name = std::string(path);
+    auto whole = [](const nlohmann::json& j, const char* key, int& out) {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_number_integer()) return false;
+        const auto v = it->get<int64_t>();
+        if (v < 0 || v > image::kMaxSide) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    const nlohmann::json& pages = (*doc)["pages"];
+    if (!pages.is_array() || pages.empty()) return refuse("has no pages");
+    for (const auto& pj : pages) {
+        auto page = std::make_unique<Page>();
+        if (pj.is_object() && pj.contains("file") && pj["file"].is_string())
+            page->name = pj["file"].get<std::string>();
+        if (page->name.empty() || !whole(pj, "width", page->width) ||
+            !whole(pj, "height", page->height))
+            return refuse("has a page without a file or size");
+        page->file = Resolve(page->name, AssetKind::Sprite);
+        if (page->width > kMaxPageSide || page->height > kMaxPageSide) {
+            log::Warn("assets: atlas page '" + page->name + "' is larger than " +
+                      std::to_string(kMaxPageSide) +
+                      " px a side: refused, its pictures are missing");
+            page->failed = true;
+        } else if (page->file.empty()) {
+            log::Warn("assets: atlas page '" + page->name +
+                      "' is missing: its pictures are missing");
+            page->failed = true;
+        }
+        atlas->pages.push_back(std::move(page));
+    }
+    const nlohmann::json& regions = (*doc)["regions"];
+    if (!regions.is_object()) return refuse("has no regions");
+    int skipped = 0;
+    for (const auto& [name, rj] : regions.items()) {
+        int page = 0, x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0, fw = 0, fh = 0;
+        const bool ok = rj.is_object() && whole(rj, "page", page) && whole(rj, "x", x) &&
+                        whole(rj, "y", y) && whole(rj, "w", w) && whole(rj, "h", h) &&
+                        whole(rj, "offsetX", ox) && whole(rj, "offsetY", oy) &&
+                        whole(rj, "width", fw) && whole(rj, "height", fh) &&
+                        page < static_cast<int>(atlas->pages.size()) && w > 0 && h > 0 &&
+                        x + w <= atlas->pages[page]->width && y + h <= atlas->pages[page]->height &&
+                        ox + w <= fw && oy + h <= fh;
+        const std::string rel = Normalise(name);
+        if (!ok || rel.empty()) {
+            ++skipped;
+            continue;
+        }
+        auto sprite = std::make_unique<Sprite>();
+        sprite->name = rel;
+        sprite->region = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                          static_cast<float>(h)};
+        if (ox != 0 || oy != 0 || w != fw || h != fh) {
+            sprite->trimOffset = {static_cast<float>(ox), static_cast<float>(oy)};
+            sprite->untrimmed = {static_cast<float>(fw), static_cast<float>(fh)};
+        }
+        Page* pg = atlas->pages[page].get();
+        pg->regions.push_back(sprite.get());
+        pageOf_[sprite.get()] = pg;
+        regionByName_[rel] = sprite.get();
+        atlas->sprites.push_back(std::move(sprite));
+    }
+    if (skipped > 0) {
+        log::Warn("assets: atlas '" + atlas->name + "': " + std::to_string(skipped) +
+                  " region(s) out of their page or without a size, skipped");
+    }
+    atlases_.push_back(std::move(atlas));
+    return true;
+}
+
+Texture* AssetStore::PageTexture(Page& page, Renderer& r) {
+    page.lastUse = std::max(page.lastUse, engine_.GetTime().frameCount);
+    if (page.texture) return page.texture.get();
+    if (page.failed) return nullptr;
+    auto refuse = [&](const std::string& why) -> Texture* {
+        // Not tried again until the renderer changes: one line, not one a frame.
+        page.failed = true;
+        page.pixels = Pixels{};
+        log::Warn("assets: atlas page '" + page.name + "' " + why + ": its pictures are missing");
+        return nullptr;
+    };
+    std::string bytes;
+    if (!ReadBytes(page.file, bytes)) return refuse("cannot be read: " + page.file);
+    image::Header head;
+    std::string why;
+    if (!image::ReadHeader(bytes.data(), bytes.size(), head, &why))
+        return refuse("is not a picture (" + why + ")");
+    if (head.width != page.width || head.height != page.height)
+        return refuse("is " + std::to_string(head.width) + "x" + std::to_string(head.height) +
+                      ", not the " + std::to_string(page.width) + "x" +
+                      std::to_string(page.height) + " its atlas says");
+    if (!image::Decode(bytes.data(), bytes.size(), page.pixels, kMaxPageSide))
+        return refuse("cannot be decoded");
+    ++decodes_;
+    decodedBytes_ += page.pixels.rgba.size();
+    page.texture = r.CreateTexture(page.pixels);
+    page.pixels = Pixels{};  // the texture holds them now
+    if (!page.texture) return refuse("got no texture");
+    for (Sprite* s : page.regions) s->texture = page.texture.get();
+    texRenderer_ = &r;
+    return page.texture.get();
+}
+
+void AssetStore::DropPage(Page& page, bool destroy) {
+    page.pixels = Pixels{};
+    for (Sprite* s : page.regions) s->texture = nullptr;
+    if (!page.texture) return;
+    if (destroy)
+        page.texture.reset();
+    else
+        Orphans().push_back(page.texture.release());
+}
+
+Texture* AssetStore::DrawnTexture(const Sprite* sprite, Renderer& renderer) {
+    auto it = pageOf_.find(sprite);
+    if (it == pageOf_.end()) return sprite->texture;
+    Page& page = *it->second;
+    page.lastUse = std::max(page.lastUse, engine_.GetTime().frameCount);
+    if (page.texture && texRenderer_ == &renderer) return page.texture.get();
+    return TextureFor(sprite, renderer);
+}
+
+void AssetStore::Prefetch(const Sprite* sprite) {
+    auto it = pageOf_.find(sprite);
+    if (it == pageOf_.end()) return;
+    // Wanted next frame: not released before it is drawn.
+    it->second->lastUse = std::max(it->second->lastUse, engine_.GetTime().frameCount + 1);
+    if (!it->second->texture) it->second->prefetch = true;
+}
+
+int AssetStore::ReleaseUnusedPictures() {
+    const bool destroy = texRenderer_ == nullptr || texRenderer_ == CurrentRenderer();
+    const int64_t frame = engine_.GetTime().frameCount;
+    int freed = 0;
+    for (auto& a : atlases_) {
+        for (auto& p : a->pages) {
+            if (p->texture && p->lastUse < frame - 1 && !p->prefetch) {
+                DropPage(*p, destroy);
+                ++freed;
+            }
+        }
+    }
+    return freed;
+}
+
+bool AssetStore::IsPageLoaded(const Sprite* sprite) const {
+    auto it = pageOf_.find(sprite);
+    return it != pageOf_.end() && it->second->texture != nullptr;
+}
+
+AssetStore::PictureMemory AssetStore::Memory() const {
+    PictureMemory m;
+    auto count = [&m](const Texture* t, const Pixels& px) {
+        if (t) {
+            ++m.textures;
+            m.textureBytes += static_cast<size_t>(t->width) * t->height * 4;
+        }
+        if (!px.rgba.empty()) {
+            ++m.cpuCopies;
+            m.cpuBytes += px.rgba.size();
+        }
+    };
+    for (const auto& [k, e] : entries_) {
+        if (e->sprite) count(e->texture.get(), e->pixels);
+    }
+    if (dot_) count(dot_->texture.get(), dot_->pixels);
+    for (const auto& a : atlases_) {
+        for (const auto& p : a->pages) count(p->texture.get(), p->pixels);
+    }
+    m.decodes = decodes_;
+    m.decodedBytes = decodedBytes_;
+    return m;
 }
 
 }  // namespace eng

@@ -129,6 +129,35 @@ class AssetStore final : public Service {
     // before it destroys the old renderer.
     void DropTextures();
 
+    // --- atlases: pictures decoded a page at a time, when something draws them ---
+    // Reads an atlas description (docs/skeleton-format.md, "Atlas") and makes a sprite for each
+    // region without decoding any page; from then on LoadSprite of a region's name returns that
+    // sprite (its size is known, its texture is null until its page is in). A page is decoded
+    // when a region of it is drawn (TextureFor) or a frame after Prefetch, its CPU copy freed as
+    // soon as its texture exists. A page larger than kMaxPageSide, unreadable or corrupt is
+    // refused with one log line: its regions draw nothing, as a missing picture does. Adding the
+    // same description again does nothing. False (logged) when it is missing or broken.
+    static constexpr int kMaxPageSide = 2048;
+    bool AddAtlas(std::string_view path);
+    // What to draw `sprite` with now: an atlas sprite's page texture (decoded now if it has to
+    // be, and counted as used); any other sprite's own texture.
+    Texture* DrawnTexture(const Sprite* sprite, Renderer& renderer);
+    // Asks for the sprite's page at the next frame's start (the dress-up grid, a frame ahead).
+    void Prefetch(const Sprite* sprite);
+    // Frees every page (texture and pixels) no region of which was drawn in the last frame or
+    // this one, nor is prefetched; what is drawn again later is decoded again. Returns how many
+    // pages went.
+    int ReleaseUnusedPictures();
+    bool IsPageLoaded(const Sprite* sprite) const;  // its atlas page is decoded now
+
+    // What pictures cost now, and what decoding has cost since the store was made.
+    struct PictureMemory {
+        size_t textures = 0, textureBytes = 0;  // textures held now (4 bytes a pixel)
+        size_t cpuCopies = 0, cpuBytes = 0;     // decoded pixels still held on the CPU
+        size_t decodes = 0, decodedBytes = 0;   // pictures and pages decoded so far
+    };
+    PictureMemory Memory() const;
+
     // --- owners (used by PrefabRegistry) ---
     uint64_t NewOwner() { return ++lastOwner_; }
     void PushOwner(uint64_t owner) { owners_.push_back(owner); }
@@ -155,6 +184,24 @@ class AssetStore final : public Service {
         // Audio
         std::unique_ptr<AudioClip> clip;
     };
+    struct Page {
+        std::string name;  // resource path of the page picture
+        std::string file;  // resolved path; empty when missing
+        int width = 0, height = 0;
+        Pixels pixels;
+        std::unique_ptr<Texture> texture;
+        bool failed = false;   // refused or undecodable: not tried again until the renderer changes
+        int64_t lastUse = -1;  // the last frame that drew it (or the one a prefetch wants it in)
+        bool prefetch = false;
+        std::vector<Sprite*> regions;
+    };
+    struct Atlas {
+        std::string name;
+        std::vector<std::unique_ptr<Page>> pages;
+        std::vector<std::unique_ptr<Sprite>> sprites;
+    };
+    Texture* PageTexture(Page& page, Renderer& r);
+    void DropPage(Page& page, bool destroy);
     Entry* Load(std::string_view path, AssetKind kind, std::string* error);
     Entry* Find(std::string_view path, AssetKind kind) const;
     void ReadSpriteMeta(Entry& e);
@@ -181,6 +228,10 @@ class AssetStore final : public Service {
     Renderer* texRenderer_ = nullptr;  // renderer that made the textures now held
     bool texturesPending_ = false;     // sprites may be waiting for a texture
     std::unique_ptr<Entry> dot_;
+    std::vector<std::unique_ptr<Atlas>> atlases_;
+    std::unordered_map<std::string, Sprite*> regionByName_;  // resource path -> atlas sprite
+    std::unordered_map<const Sprite*, Page*> pageOf_;
+    size_t decodes_ = 0, decodedBytes_ = 0;
     std::vector<AssetRequest*> pending_;
     std::vector<std::unique_ptr<AssetRequest>> ownedRequests_;
     std::vector<uint64_t> owners_;

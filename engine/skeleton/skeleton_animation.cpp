@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 
@@ -65,6 +66,9 @@ void SkeletonAnimation::DrawWith(Renderer& renderer, const Mat2D& toPixels, floa
     const float ppu = data_->pixelsPerUnit;
     const Color base = skeleton_->color * Color(color.r, color.g, color.b, 1);
     const auto& bones = skeleton_->Bones();
+    // Pictures from an atlas are decoded when first drawn; the store also learns they are used.
+    Engine* engine = Engine::Current();
+    AssetStore* store = engine ? engine->FindService<AssetStore>() : nullptr;
     for (const Slot& slot : skeleton_->Slots()) {
         const Attachment* a = slot.attachment;
         if (!a) continue;
@@ -75,11 +79,21 @@ void SkeletonAnimation::DrawWith(Renderer& renderer, const Mat2D& toPixels, floa
         q.local = a->LocalRect(ppu);
         if (q.local.w <= 0 || q.local.h <= 0) continue;
         if (!a->path.empty()) {
-            // A missing picture (logged at load) or one whose texture is not made yet draws
+            // A missing picture (logged at load) or one whose texture cannot be made draws
             // nothing.
-            if (!a->sprite || !a->sprite->texture) continue;
-            q.texture = a->sprite->texture;
-            q.source = a->sprite->region;
+            if (!a->sprite) continue;
+            const Sprite& pic = *a->sprite;
+            q.texture = store ? store->DrawnTexture(&pic, renderer) : pic.texture;
+            if (!q.texture) continue;
+            q.source = pic.region;
+            if (pic.untrimmed.x > 0 && pic.untrimmed.y > 0) {
+                // Only the drawn part is on the page: its share of the whole picture's rect
+                // (picture rows go down, local y goes up).
+                const float fx = q.local.w / pic.untrimmed.x, fy = q.local.h / pic.untrimmed.y;
+                q.local = {q.local.x + pic.trimOffset.x * fx,
+                           q.local.y + (pic.untrimmed.y - pic.trimOffset.y - pic.region.h) * fy,
+                           pic.region.w * fx, pic.region.h * fy};
+            }
         }
         q.transform = toPixels * bones[slot.data->boneIndex].world * a->ToBone();
         q.color = c;

@@ -24,8 +24,10 @@ eng::SceneObject* BuildOpponentDoll(eng::SceneObject& parent) {
     if (engine) {
         auto& lib = engine->GetService<eng::SkeletonLibrary>();
         auto& assets = engine->GetService<eng::AssetStore>();
-        if (!lib.pictures)
+        if (!lib.pictures) {
+            assets.AddAtlas(Stage::kDollAtlas);
             lib.pictures = [&assets](const std::string& p) { return assets.LoadSprite(p); };
+        }
         const std::string rig = plat::FindDataFile(Stage::kDollRig);
         const eng::SkeletonData* data = rig.empty() ? nullptr : lib.Get(rig);
         if (!data) eng::log::Error("Opponent: no doll rig in the data folder");

@@ -14,6 +14,7 @@
 #include "game/data/data_base_manager.h"
 #include "game/doll/category_controller.h"
 #include "game/doll/character_controller.h"
+#include "game/stage/stage.h"
 #include "platform/paths.h"
 #include "platform/preference_store.h"
 
@@ -50,6 +51,7 @@ int RenderDollPreview(const std::string& outfit, const std::string& outPath, int
             engine.CreateObject("CategoryController")->AddComponent<CategoryController>();
 
             auto& lib = engine.GetService<eng::SkeletonLibrary>();
+            assets.AddAtlas(Stage::kDollAtlas);
             lib.pictures = [&](const std::string& p) { return assets.LoadSprite(p); };
             const std::string rig = plat::FindDataFile("doll/doll.json");
             const eng::SkeletonData* data = rig.empty() ? nullptr : lib.Get(rig);

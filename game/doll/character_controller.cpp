@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "engine/assets/asset_store.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/core/guarded.h"
@@ -198,6 +200,18 @@ std::string CharacterController::GetDataDefault() {
             if (it.isDefault) slots[*n - 1] = it.GetSkinName();
     }
     return Join(slots);
+}
+
+void CharacterController::PrefetchPictures(const std::string& skinName) {
+    eng::SkeletonAnimation* anim = SkeletonRenderer();
+    eng::Engine* e = eng::Engine::Current();
+    if (!anim || !anim->Valid() || !e) return;
+    const eng::Skin* skin = anim->GetSkeleton().Data().FindSkin(skinName);
+    if (!skin) return;
+    auto& assets = e->GetService<eng::AssetStore>();
+    skin->ForEach([&](const eng::Skin::Entry& entry) {
+        if (entry.attachment && entry.attachment->sprite) assets.Prefetch(entry.attachment->sprite);
+    });
 }
 
 bool CharacterController::OnChangeSkin() {

@@ -95,6 +95,9 @@ class CharacterController : public eng::Component {
     // The rebuild. False, with the skeleton untouched, when the outfit has fewer than 7 slots or
     // there is no skeleton to dress.
     bool OnChangeSkin();
+    // Asks for the pictures of the skin `skinName` ("08_Shirt/Blouse01") a frame ahead, so that
+    // trying the item on does not wait for its pictures (the dress-up grid, for its shown cells).
+    void PrefetchPictures(const std::string& skinName);
 
     // --- colours ---
     void ChangeColorHairUp(eng::Color color);

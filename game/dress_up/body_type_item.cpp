@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/data/data_base_manager.h"
+#include "game/doll/character_controller.h"
 #include "game/dress_up/game_screen.h"
 #include "game/screens/ui_kind.h"
 #include "game/screens/ui_manager.h"
@@ -70,6 +71,9 @@ void BodyTypeItem::InitVer2(const CategoryData& type_, const ItemData& data) {
                     s = e->GetService<eng::AssetStore>().LoadSprite("Thumbnails/" + shownThumb_);
                 if (!s) eng::log::Warn("Dress-up: no thumbnail Thumbnails/" + shownThumb_);
                 thumb->SetSprite(s);
+                if (UIManager* ui = UIManager::Instance())
+                    if (CharacterController* doll = ui->Player())
+                        doll->PrefetchPictures(data.GetSkinName());
             }
             thumb->color = eng::Color::White();
         }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -142,6 +143,9 @@ void AddressablesManager::ReleaseAllFurnitureRoom() {
 
 void AddressablesManager::ReleaseMemory() {
     ++releaseMemoryRequests;
+    // Atlas pages no doll drew in the last frame (outfits taken off, a doll gone) go now.
+    if (eng::Engine* e = eng::Engine::Current())
+        e->GetService<eng::AssetStore>().ReleaseUnusedPictures();
 }
 
 size_t AddressablesManager::LiveCount(UIGroup group) const {

@@ -62,6 +62,8 @@ class Stage : public QSingleton<Stage> {
     static constexpr float kLightOutOfViewX = 3000;  // stage light moved off screen (logical px)
     static constexpr int kAvatarCount = 8;           // "Avatars/1" .. "Avatars/8"
     static constexpr const char* kDollRig = "doll/doll.json";
+    // The rig's pictures packed into pages at build time (decoded when a doll first draws them).
+    static constexpr const char* kDollAtlas = "doll/doll_atlas";
     static constexpr const char* kLightAnimation = "animation";
 
     ~Stage() override;

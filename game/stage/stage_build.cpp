@@ -203,8 +203,10 @@ void Stage::BuildStage(SceneObject& mainRoot) {
     dollObj->transform.localScale = {1.1f, 1.1f, 1.1f};
     auto* skeleton = dollObj->AddComponent<eng::SkeletonAnimation>();
     auto& lib = engine->GetService<eng::SkeletonLibrary>();
-    if (!lib.pictures)
+    if (!lib.pictures) {
+        assets.AddAtlas(kDollAtlas);
         lib.pictures = [&assets](const std::string& p) { return assets.LoadSprite(p); };
+    }
     const std::string rig = plat::FindDataFile(kDollRig);
     const eng::SkeletonData* data = rig.empty() ? nullptr : lib.Get(rig);
     if (!data) eng::log::Error("Stage: no doll rig in the data folder (doll/doll.json)");

@@ -1,0 +1,269 @@
+// The doll's pictures on atlas pages: nothing decoded until a doll draws it, a page freed when
+// nothing drew it, a trimmed region drawn as its picture alone, a bad page refused.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/asset_store.h"
+#include "engine/assets/test_data_dir.h"
+#include "engine/core/engine.h"
+#include "engine/render/draw_system.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/skeleton/skeleton_data.h"
+
+namespace {
+
+using pvtest::LogCatcher;
+using pvtest::TestDataDir;
+
+// One bone, two slots: BODY shows "Rig/body" in the setup pose, the "hat" skin puts "Rig/hat"
+// on HAT. One skeleton unit is one picture pixel.
+constexpr const char* kRig = R"({
+  "pixelsPerUnit": 1,
+  "bones": [ { "name": "root" } ],
+  "slots": [ { "name": "BODY", "bone": "root", "attachment": "BODY" },
+             { "name": "HAT", "bone": "root", "attachment": "HAT" } ],
+  "skins": [ { "name": "default", "attachments": { "BODY": { "BODY": { "path": "Rig/body" } } } },
+             { "name": "hat", "attachments": { "HAT": { "HAT": { "path": "Rig/hat", "y": 4 } } } } ]
+})";
+
+// A 16 x 16 picture, transparent but for a 6 x 5 block at (5, 4) whose pixels all differ.
+eng::Pixels Patterned() {
+    eng::Pixels p{16, 16, std::vector<uint8_t>(16 * 16 * 4, 0)};
+    for (int y = 4; y < 9; ++y) {
+        for (int x = 5; x < 11; ++x) {
+            uint8_t* px = &p.rgba[(y * 16 + x) * 4];
+            px[0] = static_cast<uint8_t>(40 * x);
+            px[1] = static_cast<uint8_t>(50 * y);
+            px[2] = static_cast<uint8_t>(255 - 20 * x);
+            px[3] = static_cast<uint8_t>(y == 4 ? 128 : 255);
+        }
+    }
+    return p;
+}
+
+class AtlasTest : public ::testing::Test {
+  protected:
+    AtlasTest() : engine(&clock), store(engine.GetService<eng::AssetStore>()) {
+        store.SetDataRoot(dir.Path());
+        auto& draw = engine.GetService<eng::DrawSystem>();
+        draw.SetRenderer(eng::SdlRenderer::CreateOffscreen(64, 64));
+        renderer = draw.GetRenderer();
+        renderer->SetLogicalSize({64, 64});
+    }
+    void WritePng(const std::string& rel, const eng::Pixels& p) {
+        auto bytes = eng::image::EncodePNG(p);
+        dir.Write(rel, std::string(bytes.begin(), bytes.end()));
+    }
+    // Two pages: the body's trimmed block on page 0 (opaque blue beyond the gap around it, to
+    // show any bleeding), the hat (4 x 4 red, untrimmed) on page 1.
+    void WriteAtlas() {
+        eng::Pixels page0{32, 32, std::vector<uint8_t>(32 * 32 * 4, 0)};
+        for (size_t i = 0; i < page0.rgba.size(); i += 4)
+            page0.rgba[i + 2] = page0.rgba[i + 3] = 255;
+        const eng::Pixels body = Patterned();
+        // Trimmed to the block plus one transparent pixel: (4, 3) to (12, 10), placed at (3, 2).
+        for (int y = 0; y < 11; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const bool inside = x >= 2 && x < 10 && y >= 2 && y < 9;
+                const uint8_t* src = inside ? &body.rgba[((y + 1) * 16 + (x + 2)) * 4] : nullptr;
+                uint8_t* dst = &page0.rgba[((y + 0) * 32 + (x + 1)) * 4];
+                for (int c = 0; c < 4; ++c) dst[c] = src ? src[c] : 0;
+            }
+        }
+        WritePng("doll/atlas_0.png", page0);
+        eng::Pixels page1{8, 8, std::vector<uint8_t>(8 * 8 * 4, 0)};
+        for (int y = 2; y < 6; ++y)
+            for (int x = 2; x < 6; ++x) {
+                page1.rgba[(y * 8 + x) * 4] = 255;
+                page1.rgba[(y * 8 + x) * 4 + 3] = 255;
+            }
+        WritePng("doll/atlas_1.png", page1);
+        WritePng("Rig/body.png", body);  // the same picture alone, for comparing
+        nlohmann::json d;
+        d["pages"] = {{{"file", "doll/atlas_0"}, {"width", 32}, {"height", 32}},
+                      {{"file", "doll/atlas_1"}, {"width", 8}, {"height", 8}}};
+        d["regions"]["Rig/body"] = {{"page", 0},    {"x", 3},      {"y", 2},
+                                    {"w", 8},       {"h", 7},      {"offsetX", 4},
+                                    {"offsetY", 3}, {"width", 16}, {"height", 16}};
+        d["regions"]["Rig/hat"] = {{"page", 1},    {"x", 2},     {"y", 2},
+                                   {"w", 4},       {"h", 4},     {"offsetX", 0},
+                                   {"offsetY", 0}, {"width", 4}, {"height", 4}};
+        dir.Write("doll/atlas.json", d.dump());
+    }
+    void LoadRig() {
+        rig = eng::SkeletonData::LoadText(
+            kRig, [this](const std::string& p) { return store.LoadSprite(p); }, "test rig");
+        ASSERT_TRUE(rig);
+        doll.SetData(rig.get());
+    }
+    void Wear(bool hat) {
+        eng::Skeleton& sk = doll.GetSkeleton();
+        sk.SetSkin(hat ? rig->FindSkin("hat") : rig->DefaultSkin());
+        sk.SetSlotsToSetupPose();
+        doll.Refresh();
+    }
+    void Frame() {
+        clock.Advance(1.0 / 60);
+        engine.Tick();
+    }
+    // The doll drawn 2 px per picture pixel, centred.
+    eng::Pixels Draw() {
+        renderer->Clear(eng::Color::Black());
+        doll.DrawWith(*renderer, eng::Mat2D::ScaleBy({2, 2}));
+        return renderer->ReadPixels();
+    }
+    const eng::Sprite* Region(const char* name) {
+        return rig->FindSkin(name == std::string("Rig/hat") ? "hat" : "default")
+            ->GetAttachment(rig->FindSlotIndex(name == std::string("Rig/hat") ? "HAT" : "BODY"),
+                            name == std::string("Rig/hat") ? "HAT" : "BODY")
+            ->sprite;
+    }
+
+    TestDataDir dir;
+    eng::ManualClock clock;
+    eng::Engine engine;
+    eng::AssetStore& store;
+    eng::Renderer* renderer = nullptr;
+    std::unique_ptr<eng::SkeletonData> rig;
+    eng::SkeletonAnimation doll;
+};
+
+TEST_F(AtlasTest, APictureIsNotDecodedUntilWornAndItsCpuCopyGoesOnceItIsATexture) {
+    WriteAtlas();
+    ASSERT_TRUE(store.AddAtlas("doll/atlas"));
+    LoadRig();
+    const eng::Sprite* body = Region("Rig/body");
+    const eng::Sprite* hat = Region("Rig/hat");
+    ASSERT_TRUE(body && hat);
+    // Resolved at load with their whole size, nothing decoded.
+    EXPECT_EQ(body->Width(), 16);
+    EXPECT_EQ(body->Height(), 16);
+    EXPECT_EQ(store.Memory().decodes, 0u);
+    EXPECT_FALSE(store.IsPageLoaded(body));
+
+    Draw();
+    EXPECT_TRUE(store.IsPageLoaded(body));
+    EXPECT_FALSE(store.IsPageLoaded(hat)) << "the hat is not worn";
+    EXPECT_EQ(store.Memory().decodes, 1u);
+
+    Wear(true);
+    Draw();
+    EXPECT_TRUE(store.IsPageLoaded(hat));
+    const eng::AssetStore::PictureMemory m = store.Memory();
+    EXPECT_EQ(m.decodes, 2u);
+    EXPECT_EQ(m.cpuBytes, 0u) << "no decoded pixels kept once the textures exist";
+    EXPECT_EQ(m.textureBytes, (32u * 32 + 8 * 8) * 4);
+}
+
+TEST_F(AtlasTest, ReleaseFreesPagesNothingDrewAndADrawBringsThemBack) {
+    WriteAtlas();
+    ASSERT_TRUE(store.AddAtlas("doll/atlas"));
+    LoadRig();
+    Wear(true);
+    Draw();
+    const eng::Sprite* body = Region("Rig/body");
+    const eng::Sprite* hat = Region("Rig/hat");
+    EXPECT_EQ(store.ReleaseUnusedPictures(), 0) << "both were drawn this frame";
+
+    Wear(false);  // the hat comes off; the body is drawn on every frame
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        Draw();
+    }
+    EXPECT_EQ(store.ReleaseUnusedPictures(), 1);
+    EXPECT_TRUE(store.IsPageLoaded(body));
+    EXPECT_FALSE(store.IsPageLoaded(hat));
+    EXPECT_EQ(hat->texture, nullptr);
+
+    // A prefetched page is decoded at the next frame's start and kept until it is drawn.
+    store.Prefetch(hat);
+    EXPECT_EQ(store.ReleaseUnusedPictures(), 0);
+    Frame();
+    EXPECT_TRUE(store.IsPageLoaded(hat));
+    EXPECT_EQ(store.Memory().decodes, 3u);
+    Wear(true);
+    eng::Pixels shot = Draw();
+    const uint8_t* px = &shot.rgba[(static_cast<size_t>(32 - 8 - 2) * 64 + 32) * 4];
+    EXPECT_EQ(px[0], 255) << "the hat is drawn again";
+}
+
+TEST_F(AtlasTest, ATrimmedRegionDrawsExactlyAsItsPictureAlone) {
+    WriteAtlas();
+    LoadRig();  // no atlas: the single picture
+    Wear(false);
+    engine.Tick();
+    const eng::Pixels alone = Draw();
+    ASSERT_TRUE(store.AddAtlas("doll/atlas"));
+    LoadRig();
+    Wear(false);
+    ASSERT_NE(Region("Rig/body")->untrimmed.x, 0) << "drawn from the atlas";
+    const eng::Pixels atlas = Draw();
+    ASSERT_EQ(alone.rgba.size(), atlas.rgba.size());
+    int differ = 0, drawn = 0;
+    for (size_t i = 0; i < alone.rgba.size(); i += 4) {
+        differ += alone.rgba[i] != atlas.rgba[i] || alone.rgba[i + 1] != atlas.rgba[i + 1] ||
+                  alone.rgba[i + 2] != atlas.rgba[i + 2];
+        drawn += alone.rgba[i] != 0 || alone.rgba[i + 1] != 0 || alone.rgba[i + 2] != 0;
+    }
+    EXPECT_GT(drawn, 100);
+    EXPECT_EQ(differ, 0) << "no blue from around the region, no shifted pixels";
+}
+
+struct BadPage {
+    const char* what;
+    int width, height;  // what the description says
+    std::string bytes;  // the page file
+    const char* logged;
+};
+
+TEST_F(AtlasTest, ACorruptOrOversizedPageIsRefusedWithALogLineAndItsPicturesAreMissing) {
+    eng::Pixels small{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
+    auto png = eng::image::EncodePNG(small);
+    const std::string good(png.begin(), png.end());
+    const BadPage cases[] = {
+        {"not a picture", 8, 8, "garbage, not a PNG at all", "is not a picture"},
+        {"cut short", 8, 8, good.substr(0, good.size() / 2), "cannot be decoded"},
+        {"another size than described", 16, 16, good, "is 8x8, not the 16x16"},
+        {"larger than a page may be", 4096, 8, good, "larger than 2048"},
+    };
+    int n = 0;
+    for (const BadPage& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "doll/bad" + std::to_string(++n);
+        dir.Write(name + "_0.png", c.bytes);
+        nlohmann::json desc;
+        desc["pages"] = {{{"file", name + "_0"}, {"width", c.width}, {"height", c.height}}};
+        desc["regions"]["Rig/hat"] = {{"page", 0},    {"x", 0},     {"y", 0},
+                                      {"w", 4},       {"h", 4},     {"offsetX", 0},
+                                      {"offsetY", 0}, {"width", 4}, {"height", 4}};
+        dir.Write(name + ".json", desc.dump());
+        LogCatcher log;
+        ASSERT_TRUE(store.AddAtlas(name));
+        const eng::Sprite* hat = store.LoadSprite("Rig/hat");
+        ASSERT_NE(hat, nullptr);
+        EXPECT_EQ(store.DrawnTexture(hat, *renderer), nullptr);
+        EXPECT_TRUE(log.Has(name + "_0", c.logged)) << (log.lines.empty() ? "" : log.lines[0]);
+        const size_t lines = log.lines.size();
+        EXPECT_EQ(store.DrawnTexture(hat, *renderer), nullptr);
+        EXPECT_EQ(log.lines.size(), lines) << "one report, not one a frame";
+    }
+}
+
+TEST_F(AtlasTest, ABrokenDescriptionIsRefusedAndThePicturesLoadAlone) {
+    WriteAtlas();
+    dir.Write("doll/broken.json", R"({"pages": [{"file": "doll/atlas_0", "width": 32}]})");
+    LogCatcher log;
+    EXPECT_FALSE(store.AddAtlas("doll/broken"));
+    EXPECT_FALSE(store.AddAtlas("doll/none"));
+    EXPECT_TRUE(log.Has("doll/broken", "load alone"));
+    EXPECT_TRUE(log.Has("doll/none", "missing"));
+    LoadRig();
+    const eng::Sprite* body = Region("Rig/body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->untrimmed.x, 0) << "the single picture";
+}
+
+}  // namespace
