@@ -387,9 +387,7 @@ void AssetStore::ReleaseAll() {
     for (auto& k : keys) Free(k);
     freeLater_.clear();
     const bool destroy = texRenderer_ == nullptr || texRenderer_ == CurrentRenderer();
-    for (auto& a : atlases_) {
-        for (auto& p : a->pages) DropPage(*p, destroy);
-    }
+    while (!live_.empty()) DropLivePage(live_.back().get(), destroy);
 }
 
 void AssetStore::ReleaseOwner(uint64_t owner) {
@@ -441,11 +439,9 @@ void AssetStore::ForgetTextures(bool destroy) {
     };
     for (auto& [k, e] : entries_) forget(*e);
     if (dot_) forget(*dot_);
+    while (!live_.empty()) DropLivePage(live_.back().get(), destroy);
     for (auto& a : atlases_) {
-        for (auto& p : a->pages) {
-            DropPage(*p, destroy);
-            p->failed = false;
-        }
+        for (auto& p : a->pages) p->failed = false;
     }
     texRenderer_ = nullptr;
     texturesPending_ = true;
@@ -465,11 +461,7 @@ const Pixels* AssetStore::PixelsOf(const Sprite* sprite) const {
 
 Texture* AssetStore::TextureFor(const Sprite* sprite, Renderer& renderer) {
     if (!sprite) return nullptr;
-    if (auto pg = pageOf_.find(sprite); pg != pageOf_.end()) {
-        if (texRenderer_ && texRenderer_ != &renderer)
-            ForgetTextures(/*destroy=*/texRenderer_ == CurrentRenderer());
-        return PageTexture(*pg->second, renderer);
-    }
+    if (regionOf_.count(sprite)) return DrawnTexture(sprite, renderer);
     Entry* e = nullptr;
     if (dot_ && sprite == dot_->sprite.get()) {
         e = dot_.get();
@@ -535,15 +527,7 @@ void AssetStore::FrameStart() {
         }
         if (dot_ && !dot_->texture && !dot_->textureFailed) MakeTexture(*dot_, *r);
     }
-    if (r) {
-        for (auto& a : atlases_) {
-            for (auto& p : a->pages) {
-                if (!p->prefetch) continue;
-                p->prefetch = false;
-                PageTexture(*p, *r);
-            }
-        }
-    }
+    if (r && !wanted_.empty()) RealizeWanted(*r);  // prefetched a frame ago
 
     const int64_t frame = engine_.GetTime().frameCount;
     std::vector<AssetRequest*> ready;
@@ -687,11 +671,17 @@ bool AssetStore::AddAtlas(std::string_view path) {
             sprite->trimOffset = {static_cast<float>(ox), static_cast<float>(oy)};
             sprite->untrimmed = {static_cast<float>(fw), static_cast<float>(fh)};
         }
-        Page* pg = atlas->pages[page].get();
-        pg->regions.push_back(sprite.get());
-        pageOf_[sprite.get()] = pg;
+        auto region = std::make_unique<Region>();
+        region->sprite = sprite.get();
+        region->page = atlas->pages[page].get();
+        region->x = x;
+        region->y = y;
+        region->w = w;
+        region->h = h;
+        regionOf_[sprite.get()] = region.get();
         regionByName_[rel] = sprite.get();
         atlas->sprites.push_back(std::move(sprite));
+        atlas->regions.push_back(std::move(region));
     }
     if (skipped > 0) {
         log::Warn("assets: atlas '" + atlas->name + "': " + std::to_string(skipped) +
@@ -701,64 +691,184 @@ bool AssetStore::AddAtlas(std::string_view path) {
     return true;
 }
 
-Texture* AssetStore::PageTexture(Page& page, Renderer& r) {
-    page.lastUse = std::max(page.lastUse, engine_.GetTime().frameCount);
-    if (page.texture) return page.texture.get();
-    if (page.failed) return nullptr;
-    auto refuse = [&](const std::string& why) -> Texture* {
-        // Not tried again until the renderer changes: one line, not one a frame.
-        page.failed = true;
-        page.pixels = Pixels{};
-        log::Warn("assets: atlas page '" + page.name + "' " + why + ": its pictures are missing");
-        return nullptr;
-    };
-    std::string bytes;
-    if (!ReadBytes(page.file, bytes)) return refuse("cannot be read: " + page.file);
-    image::Header head;
-    std::string why;
-    if (!image::ReadHeader(bytes.data(), bytes.size(), head, &why))
-        return refuse("is not a picture (" + why + ")");
-    if (head.width != page.width || head.height != page.height)
-        return refuse("is " + std::to_string(head.width) + "x" + std::to_string(head.height) +
-                      ", not the " + std::to_string(page.width) + "x" +
-                      std::to_string(page.height) + " its atlas says");
-    if (!image::Decode(bytes.data(), bytes.size(), page.pixels, kMaxPageSide))
-        return refuse("cannot be decoded");
-    ++decodes_;
-    decodedBytes_ += page.pixels.rgba.size();
-    page.texture = r.CreateTexture(page.pixels);
-    page.pixels = Pixels{};  // the texture holds them now
-    if (!page.texture) return refuse("got no texture");
-    for (Sprite* s : page.regions) s->texture = page.texture.get();
-    texRenderer_ = &r;
-    return page.texture.get();
-}
-
-void AssetStore::DropPage(Page& page, bool destroy) {
-    page.pixels = Pixels{};
-    for (Sprite* s : page.regions) s->texture = nullptr;
-    if (!page.texture) return;
-    if (destroy)
-        page.texture.reset();
-    else
-        Orphans().push_back(page.texture.release());
+void AssetStore::Want(const Sprite* sprite) {
+    auto it = regionOf_.find(sprite);
+    if (it == regionOf_.end()) return;
+    Region& region = *it->second;
+    region.lastUse = std::max(region.lastUse, engine_.GetTime().frameCount);
+    if (!region.live && !region.wanted && !region.page->failed) {
+        region.wanted = true;
+        wanted_.push_back(&region);
+    }
 }
 
 Texture* AssetStore::DrawnTexture(const Sprite* sprite, Renderer& renderer) {
-    auto it = pageOf_.find(sprite);
-    if (it == pageOf_.end()) return sprite->texture;
-    Page& page = *it->second;
-    page.lastUse = std::max(page.lastUse, engine_.GetTime().frameCount);
-    if (page.texture && texRenderer_ == &renderer) return page.texture.get();
-    return TextureFor(sprite, renderer);
+    auto it = regionOf_.find(sprite);
+    if (it == regionOf_.end()) return sprite->texture;
+    Region& region = *it->second;
+    region.lastUse = std::max(region.lastUse, engine_.GetTime().frameCount);
+    if (region.live && texRenderer_ == &renderer) return region.live->texture.get();
+    Want(sprite);
+    RealizeWanted(renderer);
+    return region.live ? region.live->texture.get() : nullptr;
 }
 
 void AssetStore::Prefetch(const Sprite* sprite) {
-    auto it = pageOf_.find(sprite);
-    if (it == pageOf_.end()) return;
-    // Wanted next frame: not released before it is drawn.
-    it->second->lastUse = std::max(it->second->lastUse, engine_.GetTime().frameCount + 1);
-    if (!it->second->texture) it->second->prefetch = true;
+    Want(sprite);
+    // Wanted next frame too: not released before it is drawn.
+    if (auto it = regionOf_.find(sprite); it != regionOf_.end())
+        it->second->lastUse = std::max(it->second->lastUse, engine_.GetTime().frameCount + 1);
+}
+
+void AssetStore::RealizeWanted(Renderer& r) {
+    if (wanted_.empty()) return;
+    if (texRenderer_ && texRenderer_ != &r) {
+        // Drawn with another renderer than the one that made the live pages: start again.
+        ForgetTextures(/*destroy=*/texRenderer_ == CurrentRenderer());
+        for (auto& a : atlases_) {
+            for (auto& g : a->regions) {
+                if (g->lastUse >= engine_.GetTime().frameCount && !g->wanted) {
+                    g->wanted = true;
+                    wanted_.push_back(g.get());
+                }
+            }
+        }
+    }
+    // One decode for each atlas page that has wanted pictures, freed once they are copied.
+    std::vector<Region*> todo;
+    todo.swap(wanted_);
+    for (size_t i = 0; i < todo.size(); ++i) {
+        if (!todo[i]) continue;
+        Page& page = *todo[i]->page;
+        auto refuse = [&](const std::string& why) {
+            // Not tried again until the renderer changes: one line, not one a frame.
+            page.failed = true;
+            log::Warn("assets: atlas page '" + page.name + "' " + why +
+                      ": its pictures are missing");
+        };
+        Pixels pixels;
+        std::string bytes;
+        image::Header head;
+        std::string why;
+        if (page.failed) {
+        } else if (!ReadBytes(page.file, bytes)) {
+            refuse("cannot be read: " + page.file);
+        } else if (!image::ReadHeader(bytes.data(), bytes.size(), head, &why)) {
+            refuse("is not a picture (" + why + ")");
+        } else if (head.width != page.width || head.height != page.height) {
+            refuse("is " + std::to_string(head.width) + "x" + std::to_string(head.height) +
+                   ", not the " + std::to_string(page.width) + "x" + std::to_string(page.height) +
+                   " its atlas says");
+        } else if (!image::Decode(bytes.data(), bytes.size(), pixels, kMaxPageSide)) {
+            refuse("cannot be decoded");
+        } else {
+            ++decodes_;
+            decodedBytes_ += pixels.rgba.size();
+        }
+        for (size_t j = i; j < todo.size(); ++j) {
+            if (!todo[j] || todo[j]->page != &page) continue;
+            Region& region = *todo[j];
+            region.wanted = false;
+            todo[j] = nullptr;
+            if (!pixels.Empty() && !region.live) Place(region, pixels, r);
+        }
+    }
+}
+
+// Copies the region with the one-pixel ring around it (its page's gap: transparent, or its own
+// edge repeated) onto a live page, so it filters there as it does on its atlas page.
+bool AssetStore::Place(Region& region, const Pixels& page, Renderer& r) {
+    constexpr int kGap = 2;
+    const int w = region.w + 2 * kGap, h = region.h + 2 * kGap;  // the cell it takes
+    if (w > kLivePageSide || h > kLivePageSide) return false;
+    LivePage* target = nullptr;
+    int bestX = 0, bestY = 0;
+    for (int attempt = 0; attempt < 2 && !target; ++attempt) {
+        if (attempt == 1) {  // nothing fits: a new live page
+            Pixels clear;
+            clear.width = clear.height = kLivePageSide;
+            clear.rgba.assign(static_cast<size_t>(kLivePageSide) * kLivePageSide * 4, 0);
+            auto lp = std::make_unique<LivePage>();
+            lp->texture = r.CreateTexture(clear);
+            if (!lp->texture) {
+                log::Warn("assets: no texture for a page of the doll's pictures");
+                return false;
+            }
+            lp->skyline.assign(kLivePageSide, 0);
+            live_.push_back(std::move(lp));
+            texRenderer_ = &r;
+        }
+        for (size_t p = attempt == 1 ? live_.size() - 1 : 0; p < live_.size() && !target; ++p) {
+            const std::vector<int>& top = live_[p]->skyline;
+            int x0 = -1, y0 = kLivePageSide;
+            for (int x = 0; x + w <= kLivePageSide; ++x) {
+                if (x > 0 && top[x] == top[x - 1]) continue;  // only where a step begins
+                int y = 0;
+                for (int i = x; i < x + w && y < y0; ++i) y = std::max(y, top[i]);
+                if (y + h <= kLivePageSide && y < y0) {
+                    y0 = y;
+                    x0 = x;
+                }
+            }
+            if (x0 < 0) continue;
+            target = live_[p].get();
+            bestX = x0;
+            bestY = y0;
+        }
+    }
+    if (!target) return false;
+    // The region and its ring, clamped to the atlas page.
+    const int sx = region.x - 1, sy = region.y - 1, cw = region.w + 2, ch = region.h + 2;
+    Pixels& cell = pictureScratch_;
+    cell.width = cw;
+    cell.height = ch;
+    cell.rgba.assign(static_cast<size_t>(cw) * ch * 4, 0);
+    for (int y = 0; y < ch; ++y) {
+        const int py = sy + y;
+        if (py < 0 || py >= page.height) continue;
+        for (int x = 0; x < cw; ++x) {
+            const int px = sx + x;
+            if (px < 0 || px >= page.width) continue;
+            const uint8_t* from = &page.rgba[(static_cast<size_t>(py) * page.width + px) * 4];
+            std::copy(from, from + 4, &cell.rgba[(static_cast<size_t>(y) * cw + x) * 4]);
+        }
+    }
+    const int dx = bestX + kGap - 1, dy = bestY + kGap - 1;
+    if (!r.UpdateTextureRect(*target->texture, dx, dy, cell)) {
+        log::Warn("assets: the renderer cannot take the doll's picture '" + region.sprite->name +
+                  "'");
+        return false;
+    }
+    for (int i = bestX; i < bestX + w; ++i) target->skyline[i] = bestY + h;
+    region.live = target;
+    region.sprite->region.x = static_cast<float>(bestX + kGap);
+    region.sprite->region.y = static_cast<float>(bestY + kGap);
+    region.sprite->texture = target->texture.get();
+    ++target->placed;
+    target->usedArea += static_cast<int64_t>(w) * h;
+    target->allocatedArea += static_cast<int64_t>(w) * h;
+    return true;
+}
+
+void AssetStore::TakeOff(Region& region) {
+    if (!region.live) return;
+    --region.live->placed;
+    region.live->usedArea -= static_cast<int64_t>(region.w + 4) * (region.h + 4);
+    region.live = nullptr;
+    region.sprite->texture = nullptr;
+}
+
+void AssetStore::DropLivePage(LivePage* page, bool destroy) {
+    for (auto& a : atlases_) {
+        for (auto& g : a->regions) {
+            if (g->live == page) TakeOff(*g);
+        }
+    }
+    auto it =
+        std::find_if(live_.begin(), live_.end(), [page](const auto& p) { return p.get() == page; });
+    if (it == live_.end()) return;
+    if (!destroy && (*it)->texture) Orphans().push_back((*it)->texture.release());
+    live_.erase(it);
 }
 
 int AssetStore::ReleaseUnusedPictures() {
@@ -766,19 +876,25 @@ int AssetStore::ReleaseUnusedPictures() {
     const int64_t frame = engine_.GetTime().frameCount;
     int freed = 0;
     for (auto& a : atlases_) {
-        for (auto& p : a->pages) {
-            if (p->texture && p->lastUse < frame - 1 && !p->prefetch) {
-                DropPage(*p, destroy);
+        for (auto& g : a->regions) {
+            if (g->live && g->lastUse < frame - 1) {
+                TakeOff(*g);
                 ++freed;
             }
         }
     }
+    // A live page mostly of holes goes whole; what is still drawn on it comes back on the next
+    // draw, packed tight again.
+    for (size_t i = live_.size(); i-- > 0;) {
+        LivePage* p = live_[i].get();
+        if (p->placed == 0 || p->usedArea * 2 < p->allocatedArea) DropLivePage(p, destroy);
+    }
     return freed;
 }
 
-bool AssetStore::IsPageLoaded(const Sprite* sprite) const {
-    auto it = pageOf_.find(sprite);
-    return it != pageOf_.end() && it->second->texture != nullptr;
+bool AssetStore::IsResident(const Sprite* sprite) const {
+    auto it = regionOf_.find(sprite);
+    return it != regionOf_.end() && it->second->live != nullptr;
 }
 
 AssetStore::PictureMemory AssetStore::Memory() const {
@@ -797,9 +913,7 @@ AssetStore::PictureMemory AssetStore::Memory() const {
         if (e->sprite) count(e->texture.get(), e->pixels);
     }
     if (dot_) count(dot_->texture.get(), dot_->pixels);
-    for (const auto& a : atlases_) {
-        for (const auto& p : a->pages) count(p->texture.get(), p->pixels);
-    }
+    for (const auto& l : live_) count(l->texture.get(), Pixels{});
     m.decodes = decodes_;
     m.decodedBytes = decodedBytes_;
     return m;

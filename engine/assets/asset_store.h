@@ -129,26 +129,35 @@ class AssetStore final : public Service {
     // before it destroys the old renderer.
     void DropTextures();
 
-    // --- atlases: pictures decoded a page at a time, when something draws them ---
+    // --- atlases: the doll's pictures, decoded when something draws them ---
     // Reads an atlas description (docs/skeleton-format.md, "Atlas") and makes a sprite for each
-    // region without decoding any page; from then on LoadSprite of a region's name returns that
-    // sprite (its size is known, its texture is null until its page is in). A page is decoded
-    // when a region of it is drawn (TextureFor) or a frame after Prefetch, its CPU copy freed as
-    // soon as its texture exists. A page larger than kMaxPageSide, unreadable or corrupt is
-    // refused with one log line: its regions draw nothing, as a missing picture does. Adding the
-    // same description again does nothing. False (logged) when it is missing or broken.
+    // region without decoding anything; from then on LoadSprite of a region's name returns that
+    // sprite (its size is known, its texture is null until it is drawn). Pictures asked for
+    // (Want, a draw, Prefetch) are copied from their decoded atlas page onto a live page, a
+    // 2048 px texture of the pictures in use, so a doll draws from one or two textures; the
+    // decoded atlas page is freed at once. A page larger than kMaxPageSide, unreadable or
+    // corrupt is refused with one log line: its regions draw nothing, as a missing picture does.
+    // Adding the same description again does nothing. False (logged) when it is missing or
+    // broken.
     static constexpr int kMaxPageSide = 2048;
+    static constexpr int kLivePageSide = 2048;
     bool AddAtlas(std::string_view path);
-    // What to draw `sprite` with now: an atlas sprite's page texture (decoded now if it has to
+    // Marks an atlas sprite as used in this frame; one not on a live page yet is put there by the
+    // next RealizeWanted (or DrawnTexture). Does nothing for other sprites.
+    void Want(const Sprite* sprite);
+    // Puts every wanted picture on a live page, decoding each atlas page needed once.
+    void RealizeWanted(Renderer& renderer);
+    // What to draw `sprite` with now: an atlas sprite's live page (put there now if it has to
     // be, and counted as used); any other sprite's own texture.
     Texture* DrawnTexture(const Sprite* sprite, Renderer& renderer);
-    // Asks for the sprite's page at the next frame's start (the dress-up grid, a frame ahead).
+    // Asks for an atlas sprite at the next frame's start (the dress-up grid, a frame ahead).
     void Prefetch(const Sprite* sprite);
-    // Frees every page (texture and pixels) no region of which was drawn in the last frame or
-    // this one, nor is prefetched; what is drawn again later is decoded again. Returns how many
-    // pages went.
+    // Takes off the live pages every atlas picture not drawn in the last frame or this one, nor
+    // prefetched, and frees the live pages left empty or less than half used (what is drawn again
+    // later is decoded again). Returns how many pictures went.
     int ReleaseUnusedPictures();
-    bool IsPageLoaded(const Sprite* sprite) const;  // its atlas page is decoded now
+    bool IsResident(const Sprite* sprite) const;  // an atlas sprite on a live page now
+    size_t LivePages() const { return live_.size(); }
 
     // What pictures cost now, and what decoding has cost since the store was made.
     struct PictureMemory {
@@ -184,24 +193,36 @@ class AssetStore final : public Service {
         // Audio
         std::unique_ptr<AudioClip> clip;
     };
-    struct Page {
+    struct Page {  // a page of a built atlas: read when a picture on it is wanted, never kept
         std::string name;  // resource path of the page picture
         std::string file;  // resolved path; empty when missing
         int width = 0, height = 0;
-        Pixels pixels;
-        std::unique_ptr<Texture> texture;
-        bool failed = false;   // refused or undecodable: not tried again until the renderer changes
+        bool failed = false;  // refused or undecodable: not tried again until the renderer changes
+    };
+    struct LivePage;
+    struct Region {
+        Sprite* sprite = nullptr;  // its region moves to where it sits on its live page
+        Page* page = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;  // on the atlas page
+        LivePage* live = nullptr;
         int64_t lastUse = -1;  // the last frame that drew it (or the one a prefetch wants it in)
-        bool prefetch = false;
-        std::vector<Sprite*> regions;
+        bool wanted = false;   // in wanted_
+    };
+    struct LivePage {
+        std::unique_ptr<Texture> texture;
+        std::vector<int> skyline;  // lowest free row of each column
+        int placed = 0;
+        int64_t usedArea = 0, allocatedArea = 0;
     };
     struct Atlas {
         std::string name;
         std::vector<std::unique_ptr<Page>> pages;
         std::vector<std::unique_ptr<Sprite>> sprites;
+        std::vector<std::unique_ptr<Region>> regions;
     };
-    Texture* PageTexture(Page& page, Renderer& r);
-    void DropPage(Page& page, bool destroy);
+    bool Place(Region& region, const Pixels& page, Renderer& r);
+    void TakeOff(Region& region);
+    void DropLivePage(LivePage* page, bool destroy);
     Entry* Load(std::string_view path, AssetKind kind, std::string* error);
     Entry* Find(std::string_view path, AssetKind kind) const;
     void ReadSpriteMeta(Entry& e);
@@ -230,7 +251,10 @@ class AssetStore final : public Service {
     std::unique_ptr<Entry> dot_;
     std::vector<std::unique_ptr<Atlas>> atlases_;
     std::unordered_map<std::string, Sprite*> regionByName_;  // resource path -> atlas sprite
-    std::unordered_map<const Sprite*, Page*> pageOf_;
+    std::unordered_map<const Sprite*, Region*> regionOf_;
+    std::vector<std::unique_ptr<LivePage>> live_;
+    std::vector<Region*> wanted_;  // atlas pictures asked for and not on a live page yet
+    Pixels pictureScratch_;        // one picture on its way to a live page
     size_t decodes_ = 0, decodedBytes_ = 0;
     std::vector<AssetRequest*> pending_;
     std::vector<std::unique_ptr<AssetRequest>> ownedRequests_;

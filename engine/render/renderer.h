@@ -61,6 +61,12 @@ class Renderer : public RenderDevice {
 
     // Replaces the pixels of a texture made by CreateTexture (same size); false if it cannot.
     virtual bool UpdateTexture(Texture& texture, const Pixels& pixels) = 0;
+    // Replaces the pixels of a part of it: `pixels` goes at (x, y), y down; false if it cannot
+    // (out of the texture, or a renderer that keeps no pixels).
+    virtual bool UpdateTextureRect(Texture& texture, int x, int y, const Pixels& pixels) {
+        (void)texture, (void)x, (void)y, (void)pixels;
+        return false;
+    }
 
     // Render targets: a texture of w x h pixels that can be drawn into and drawn with.
     virtual std::unique_ptr<Texture> CreateRenderTarget(int width, int height) = 0;

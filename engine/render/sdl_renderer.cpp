@@ -166,6 +166,18 @@ bool SdlRenderer::UpdateTexture(Texture& texture, const Pixels& pixels) {
     return SDL_UpdateTexture(t->handle, nullptr, pixels.rgba.data(), pixels.width * 4) == 0;
 }
 
+bool SdlRenderer::UpdateTextureRect(Texture& texture, int x, int y, const Pixels& pixels) {
+    auto* t = dynamic_cast<SdlTexture*>(&texture);
+    if (!t || t->isTarget || pixels.Empty() || x < 0 || y < 0 || x + pixels.width > t->width ||
+        y + pixels.height > t->height ||
+        pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) {
+        return false;
+    }
+    // The texture gets pictures with transparent edges only: it stays one that blends.
+    const SDL_Rect r{x, y, pixels.width, pixels.height};
+    return SDL_UpdateTexture(t->handle, &r, pixels.rgba.data(), pixels.width * 4) == 0;
+}
+
 std::unique_ptr<Texture> SdlRenderer::CreateRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         log::Warn("CreateRenderTarget: bad size");

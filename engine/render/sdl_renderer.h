@@ -45,6 +45,7 @@ class SdlRenderer final : public Renderer {
     bool SupportsRenderTarget(GraphicsFormat format) const override;
     std::unique_ptr<Texture> CreateTexture(const Pixels& pixels) override;
     bool UpdateTexture(Texture& texture, const Pixels& pixels) override;
+    bool UpdateTextureRect(Texture& texture, int x, int y, const Pixels& pixels) override;
     void DrawQuad(const Quad& quad) override;
     std::unique_ptr<Texture> CreateRenderTarget(int width, int height) override;
     void SetRenderTarget(Texture* target) override;

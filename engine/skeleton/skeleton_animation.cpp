@@ -66,9 +66,22 @@ void SkeletonAnimation::DrawWith(Renderer& renderer, const Mat2D& toPixels, floa
     const float ppu = data_->pixelsPerUnit;
     const Color base = skeleton_->color * Color(color.r, color.g, color.b, 1);
     const auto& bones = skeleton_->Bones();
-    // Pictures from an atlas are decoded when first drawn; the store also learns they are used.
+    // Pictures from an atlas come when first drawn; the store also learns they are in use. The
+    // whole outfit is asked for, not only what shows now, so that a hand an animation keys later
+    // is there when it shows, and each atlas page is read once.
     Engine* engine = Engine::Current();
     AssetStore* store = engine ? engine->FindService<AssetStore>() : nullptr;
+    if (store && alpha * base.a > 0) {
+        auto want = [store](const Skin::Entry& e) {
+            if (e.attachment && e.attachment->sprite) store->Want(e.attachment->sprite);
+        };
+        if (const Skin* worn = skeleton_->GetSkin()) worn->ForEach(want);
+        if (const Skin* d = data_->DefaultSkin()) d->ForEach(want);
+        for (const Slot& slot : skeleton_->Slots()) {
+            if (slot.attachment && slot.attachment->sprite) store->Want(slot.attachment->sprite);
+        }
+        store->RealizeWanted(renderer);
+    }
     for (const Slot& slot : skeleton_->Slots()) {
         const Attachment* a = slot.attachment;
         if (!a) continue;

@@ -1,5 +1,6 @@
-// The doll's pictures on atlas pages: nothing decoded until a doll draws it, a page freed when
-// nothing drew it, a trimmed region drawn as its picture alone, a bad page refused.
+// The doll's pictures on atlas pages: nothing decoded until a doll draws it, the worn pictures
+// on one live page, taken off when nothing drew them, a trimmed region drawn as its picture
+// alone, a bad page refused.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -142,20 +143,22 @@ TEST_F(AtlasTest, APictureIsNotDecodedUntilWornAndItsCpuCopyGoesOnceItIsATexture
     EXPECT_EQ(body->Width(), 16);
     EXPECT_EQ(body->Height(), 16);
     EXPECT_EQ(store.Memory().decodes, 0u);
-    EXPECT_FALSE(store.IsPageLoaded(body));
+    EXPECT_FALSE(store.IsResident(body));
 
     Draw();
-    EXPECT_TRUE(store.IsPageLoaded(body));
-    EXPECT_FALSE(store.IsPageLoaded(hat)) << "the hat is not worn";
+    EXPECT_TRUE(store.IsResident(body));
+    EXPECT_FALSE(store.IsResident(hat)) << "the hat is not worn";
     EXPECT_EQ(store.Memory().decodes, 1u);
 
     Wear(true);
     Draw();
-    EXPECT_TRUE(store.IsPageLoaded(hat));
+    EXPECT_TRUE(store.IsResident(hat));
     const eng::AssetStore::PictureMemory m = store.Memory();
     EXPECT_EQ(m.decodes, 2u);
     EXPECT_EQ(m.cpuBytes, 0u) << "no decoded pixels kept once the textures exist";
-    EXPECT_EQ(m.textureBytes, (32u * 32 + 8 * 8) * 4);
+    EXPECT_EQ(m.textures, 1u) << "the doll draws from one live page";
+    EXPECT_EQ(body->texture, hat->texture);
+    EXPECT_EQ(store.LivePages(), 1u);
 }
 
 TEST_F(AtlasTest, ReleaseFreesPagesNothingDrewAndADrawBringsThemBack) {
@@ -174,15 +177,15 @@ TEST_F(AtlasTest, ReleaseFreesPagesNothingDrewAndADrawBringsThemBack) {
         Draw();
     }
     EXPECT_EQ(store.ReleaseUnusedPictures(), 1);
-    EXPECT_TRUE(store.IsPageLoaded(body));
-    EXPECT_FALSE(store.IsPageLoaded(hat));
+    EXPECT_TRUE(store.IsResident(body));
+    EXPECT_FALSE(store.IsResident(hat));
     EXPECT_EQ(hat->texture, nullptr);
 
     // A prefetched page is decoded at the next frame's start and kept until it is drawn.
     store.Prefetch(hat);
     EXPECT_EQ(store.ReleaseUnusedPictures(), 0);
     Frame();
-    EXPECT_TRUE(store.IsPageLoaded(hat));
+    EXPECT_TRUE(store.IsResident(hat));
     EXPECT_EQ(store.Memory().decodes, 3u);
     Wear(true);
     eng::Pixels shot = Draw();
