@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/asset_store.h"
 #include "engine/input/input.h"
 #include "engine/render/draw_system.h"
 #include "game/ads/house_ads.h"
@@ -82,6 +83,38 @@ TEST_F(DressUpTest, AVisitFromHomeThroughTabsAnItemAndUndoEndsHomeInTheHomeOutfi
     EXPECT_EQ(Db().GetAmountCharacterCreated(), 0);
     EXPECT_FALSE(Db().GetUnlockedItemUI("08_Shirt_" + shirt));  // a free item needs no flag
     EXPECT_EQ(Db().GetItemCharacter(), homeOutfit);             // the visit saved nothing
+}
+
+// The doll's pictures come from its atlas when needed: the grid asks for the pictures of the
+// items it shows a frame ahead, and items nobody shows or wears stay undecoded.
+TEST_F(DressUpTest, TheGridAsksForTheShownItemsPicturesAndNoOthers) {
+    ASSERT_TRUE(ReachDressUp());
+    TapTab(6);  // shirts
+    driver->Step(1);
+    ASSERT_EQ(Screen()->currentTab.categoryName, "08_Shirt");
+    auto& assets = eng::Engine::Current()->GetService<eng::AssetStore>();
+    const eng::SkeletonData& rig = UI()->Player()->SkeletonRenderer()->GetSkeleton().Data();
+    auto resident = [&](const std::string& skinName) {
+        const eng::Skin* skin = rig.FindSkin(skinName);
+        int on = 0, all = 0;
+        if (skin) {
+            skin->ForEach([&](const eng::Skin::Entry& e) {
+                if (!e.attachment || !e.attachment->sprite) return;
+                ++all;
+                on += assets.IsResident(e.attachment->sprite);
+            });
+        }
+        return all > 0 && on == all;
+    };
+    BodyTypeItem* shown = Cell(0, 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(Worn("08_Shirt", shown->myData.itemName));
+    EXPECT_TRUE(resident(shown->myData.GetSkinName())) << shown->myData.GetSkinName();
+
+    int undecoded = 0;
+    for (const auto& skin : rig.Skins()) undecoded += !resident(skin->Name());
+    EXPECT_GT(undecoded, static_cast<int>(rig.Skins().size()) / 2)
+        << "pictures of items not shown nor worn are not decoded";
 }
 
 TEST_F(DressUpTest, GiftsFallOnTheFirstAndTenthTabChangeAndTheHeadEventIsSentOnce) {
