@@ -665,12 +665,8 @@ bool AssetStore::AddAtlas(std::string_view path) {
         }
         auto sprite = std::make_unique<Sprite>();
         sprite->name = rel;
-        sprite->region = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                          static_cast<float>(h)};
-        if (ox != 0 || oy != 0 || w != fw || h != fh) {
-            sprite->trimOffset = {static_cast<float>(ox), static_cast<float>(oy)};
-            sprite->untrimmed = {static_cast<float>(fw), static_cast<float>(fh)};
-        }
+        // The whole picture's size: on a live page it keeps its untrimmed place (see Place).
+        sprite->region = {0, 0, static_cast<float>(fw), static_cast<float>(fh)};
         auto region = std::make_unique<Region>();
         region->sprite = sprite.get();
         region->page = atlas->pages[page].get();
@@ -678,6 +674,8 @@ bool AssetStore::AddAtlas(std::string_view path) {
         region->y = y;
         region->w = w;
         region->h = h;
+        region->offsetX = ox;
+        region->offsetY = oy;
         regionOf_[sprite.get()] = region.get();
         regionByName_[rel] = sprite.get();
         atlas->sprites.push_back(std::move(sprite));
@@ -734,90 +732,123 @@ void AssetStore::RealizeWanted(Renderer& r) {
             }
         }
     }
-    // One decode for each atlas page that has wanted pictures, freed once they are copied.
-    std::vector<Region*> todo;
-    todo.swap(wanted_);
-    for (size_t i = 0; i < todo.size(); ++i) {
-        if (!todo[i]) continue;
-        Page& page = *todo[i]->page;
-        auto refuse = [&](const std::string& why) {
-            // Not tried again until the renderer changes: one line, not one a frame.
-            page.failed = true;
-            log::Warn("assets: atlas page '" + page.name + "' " + why +
-                      ": its pictures are missing");
-        };
-        Pixels pixels;
-        std::string bytes;
-        image::Header head;
-        std::string why;
-        if (page.failed) {
-        } else if (!ReadBytes(page.file, bytes)) {
-            refuse("cannot be read: " + page.file);
-        } else if (!image::ReadHeader(bytes.data(), bytes.size(), head, &why)) {
-            refuse("is not a picture (" + why + ")");
-        } else if (head.width != page.width || head.height != page.height) {
-            refuse("is " + std::to_string(head.width) + "x" + std::to_string(head.height) +
-                   ", not the " + std::to_string(page.width) + "x" + std::to_string(page.height) +
-                   " its atlas says");
-        } else if (!image::Decode(bytes.data(), bytes.size(), pixels, kMaxPageSide)) {
-            refuse("cannot be decoded");
-        } else {
-            ++decodes_;
-            decodedBytes_ += pixels.rgba.size();
-        }
-        for (size_t j = i; j < todo.size(); ++j) {
-            if (!todo[j] || todo[j]->page != &page) continue;
-            Region& region = *todo[j];
-            region.wanted = false;
-            todo[j] = nullptr;
-            if (!pixels.Empty() && !region.live) Place(region, pixels, r);
+    // One decode for each atlas page that has wanted pictures, freed once they are copied. A
+    // live page that goes on the way puts its pictures of this frame back in the queue: one more
+    // round places them.
+    for (int round = 0; round < 2 && !wanted_.empty(); ++round) {
+        std::vector<Region*> todo;
+        todo.swap(wanted_);
+        for (size_t i = 0; i < todo.size(); ++i) {
+            if (!todo[i]) continue;
+            Page& page = *todo[i]->page;
+            auto refuse = [&](const std::string& why) {
+                // Not tried again until the renderer changes: one line, not one a frame.
+                page.failed = true;
+                log::Warn("assets: atlas page '" + page.name + "' " + why +
+                          ": its pictures are missing");
+            };
+            Pixels pixels;
+            std::string bytes;
+            image::Header head;
+            std::string why;
+            if (page.failed) {
+            } else if (!ReadBytes(page.file, bytes)) {
+                refuse("cannot be read: " + page.file);
+            } else if (!image::ReadHeader(bytes.data(), bytes.size(), head, &why)) {
+                refuse("is not a picture (" + why + ")");
+            } else if (head.width != page.width || head.height != page.height) {
+                refuse("is " + std::to_string(head.width) + "x" + std::to_string(head.height) +
+                       ", not the " + std::to_string(page.width) + "x" +
+                       std::to_string(page.height) + " its atlas says");
+            } else if (!image::Decode(bytes.data(), bytes.size(), pixels, kMaxPageSide)) {
+                refuse("cannot be decoded");
+            } else {
+                ++decodes_;
+                decodedBytes_ += pixels.rgba.size();
+            }
+            for (size_t j = i; j < todo.size(); ++j) {
+                if (!todo[j] || todo[j]->page != &page) continue;
+                Region& region = *todo[j];
+                region.wanted = false;
+                todo[j] = nullptr;
+                if (!pixels.Empty() && !region.live) Place(region, pixels, r);
+            }
         }
     }
 }
 
-// Copies the region with the one-pixel ring around it (its page's gap: transparent, or its own
-// edge repeated) onto a live page, so it filters there as it does on its atlas page.
-bool AssetStore::Place(Region& region, const Pixels& page, Renderer& r) {
-    constexpr int kGap = 2;
-    const int w = region.w + 2 * kGap, h = region.h + 2 * kGap;  // the cell it takes
-    if (w > kLivePageSide || h > kLivePageSide) return false;
-    LivePage* target = nullptr;
-    int bestX = 0, bestY = 0;
-    for (int attempt = 0; attempt < 2 && !target; ++attempt) {
-        if (attempt == 1) {  // nothing fits: a new live page
-            Pixels clear;
-            clear.width = clear.height = kLivePageSide;
-            clear.rgba.assign(static_cast<size_t>(kLivePageSide) * kLivePageSide * 4, 0);
-            auto lp = std::make_unique<LivePage>();
-            lp->texture = r.CreateTexture(clear);
-            if (!lp->texture) {
-                log::Warn("assets: no texture for a page of the doll's pictures");
-                return false;
+namespace {
+constexpr int kLiveGap = 2;  // pixels between two pictures on a live page
+}
+
+AssetStore::LivePage* AssetStore::FindSpace(int w, int h, int& outX, int& outY) {
+    for (auto& lp : live_) {
+        const std::vector<int>& top = lp->skyline;
+        int x0 = -1, y0 = kLivePageSide;
+        for (int x = 0; x + w <= kLivePageSide; ++x) {
+            if (x > 0 && top[x] == top[x - 1]) continue;  // only where a step begins
+            int y = 0;
+            for (int i = x; i < x + w && y < y0; ++i) y = std::max(y, top[i]);
+            if (y + h <= kLivePageSide && y < y0) {
+                y0 = y;
+                x0 = x;
             }
-            lp->skyline.assign(kLivePageSide, 0);
-            live_.push_back(std::move(lp));
-            texRenderer_ = &r;
         }
-        for (size_t p = attempt == 1 ? live_.size() - 1 : 0; p < live_.size() && !target; ++p) {
-            const std::vector<int>& top = live_[p]->skyline;
-            int x0 = -1, y0 = kLivePageSide;
-            for (int x = 0; x + w <= kLivePageSide; ++x) {
-                if (x > 0 && top[x] == top[x - 1]) continue;  // only where a step begins
-                int y = 0;
-                for (int i = x; i < x + w && y < y0; ++i) y = std::max(y, top[i]);
-                if (y + h <= kLivePageSide && y < y0) {
-                    y0 = y;
-                    x0 = x;
-                }
-            }
-            if (x0 < 0) continue;
-            target = live_[p].get();
-            bestX = x0;
-            bestY = y0;
+        if (x0 < 0) continue;
+        outX = x0;
+        outY = y0;
+        return lp.get();
+    }
+    return nullptr;
+}
+
+// Before a new live page is made: what no doll asked for in this frame comes off, and live
+// pages left empty or mostly holes go; pictures of this frame on them are asked for again.
+void AssetStore::Reclaim() {
+    const int64_t frame = engine_.GetTime().frameCount;
+    for (auto& a : atlases_) {
+        for (auto& g : a->regions) {
+            if (g->live && g->lastUse < frame) TakeOff(*g);
         }
     }
-    if (!target) return false;
-    // The region and its ring, clamped to the atlas page.
+    for (size_t i = live_.size(); i-- > 0;) {
+        LivePage* p = live_[i].get();
+        if (p->placed == 0 || p->usedArea * 2 < p->allocatedArea) DropLivePage(p, true);
+    }
+}
+
+// The picture keeps the place of its whole, untrimmed self on the live page (transparent where
+// it was trimmed), and its drawn part the ring of pixels around it (its atlas page's gap:
+// transparent, or its own edge repeated). So it is drawn with the very rect and sampling it
+// had as a picture alone.
+bool AssetStore::Place(Region& region, const Pixels& page, Renderer& r) {
+    Sprite& sprite = *region.sprite;
+    const int fw = static_cast<int>(sprite.region.w), fh = static_cast<int>(sprite.region.h);
+    const int w = fw + 2 * kLiveGap, h = fh + 2 * kLiveGap;  // the cell it takes
+    if (w > kLivePageSide || h > kLivePageSide) return false;
+    int cellX = 0, cellY = 0;
+    LivePage* target = FindSpace(w, h, cellX, cellY);
+    if (!target) {
+        Reclaim();
+        target = FindSpace(w, h, cellX, cellY);
+    }
+    if (!target) {  // a new live page
+        Pixels clear;
+        clear.width = clear.height = kLivePageSide;
+        clear.rgba.assign(static_cast<size_t>(kLivePageSide) * kLivePageSide * 4, 0);
+        auto lp = std::make_unique<LivePage>();
+        lp->texture = r.CreateTexture(clear);
+        if (!lp->texture) {
+            log::Warn("assets: no texture for a page of the doll's pictures");
+            return false;
+        }
+        lp->skyline.assign(kLivePageSide, 0);
+        live_.push_back(std::move(lp));
+        texRenderer_ = &r;
+        target = FindSpace(w, h, cellX, cellY);
+        if (!target) return false;
+    }
+    // The drawn part and its ring, clamped to the atlas page.
     const int sx = region.x - 1, sy = region.y - 1, cw = region.w + 2, ch = region.h + 2;
     Pixels& cell = pictureScratch_;
     cell.width = cw;
@@ -833,17 +864,17 @@ bool AssetStore::Place(Region& region, const Pixels& page, Renderer& r) {
             std::copy(from, from + 4, &cell.rgba[(static_cast<size_t>(y) * cw + x) * 4]);
         }
     }
-    const int dx = bestX + kGap - 1, dy = bestY + kGap - 1;
-    if (!r.UpdateTextureRect(*target->texture, dx, dy, cell)) {
-        log::Warn("assets: the renderer cannot take the doll's picture '" + region.sprite->name +
-                  "'");
+    const int picX = cellX + kLiveGap, picY = cellY + kLiveGap;
+    if (!r.UpdateTextureRect(*target->texture, picX + region.offsetX - 1, picY + region.offsetY - 1,
+                             cell)) {
+        log::Warn("assets: the renderer cannot take the doll's picture '" + sprite.name + "'");
         return false;
     }
-    for (int i = bestX; i < bestX + w; ++i) target->skyline[i] = bestY + h;
+    for (int i = cellX; i < cellX + w; ++i) target->skyline[i] = cellY + h;
     region.live = target;
-    region.sprite->region.x = static_cast<float>(bestX + kGap);
-    region.sprite->region.y = static_cast<float>(bestY + kGap);
-    region.sprite->texture = target->texture.get();
+    sprite.region.x = static_cast<float>(picX);
+    sprite.region.y = static_cast<float>(picY);
+    sprite.texture = target->texture.get();
     ++target->placed;
     target->usedArea += static_cast<int64_t>(w) * h;
     target->allocatedArea += static_cast<int64_t>(w) * h;
@@ -852,16 +883,24 @@ bool AssetStore::Place(Region& region, const Pixels& page, Renderer& r) {
 
 void AssetStore::TakeOff(Region& region) {
     if (!region.live) return;
+    const Rect& whole = region.sprite->region;
     --region.live->placed;
-    region.live->usedArea -= static_cast<int64_t>(region.w + 4) * (region.h + 4);
+    region.live->usedArea -=
+        static_cast<int64_t>(whole.w + 2 * kLiveGap) * (whole.h + 2 * kLiveGap);
     region.live = nullptr;
     region.sprite->texture = nullptr;
 }
 
 void AssetStore::DropLivePage(LivePage* page, bool destroy) {
+    const int64_t frame = engine_.GetTime().frameCount;
     for (auto& a : atlases_) {
         for (auto& g : a->regions) {
-            if (g->live == page) TakeOff(*g);
+            if (g->live != page) continue;
+            TakeOff(*g);
+            if (g->lastUse >= frame && !g->wanted && !g->page->failed) {  // still asked for
+                g->wanted = true;
+                wanted_.push_back(g.get());
+            }
         }
     }
     auto it =

@@ -204,6 +204,7 @@ class AssetStore final : public Service {
         Sprite* sprite = nullptr;  // its region moves to where it sits on its live page
         Page* page = nullptr;
         int x = 0, y = 0, w = 0, h = 0;  // on the atlas page
+        int offsetX = 0, offsetY = 0;    // where that part lies in the whole picture
         LivePage* live = nullptr;
         int64_t lastUse = -1;  // the last frame that drew it (or the one a prefetch wants it in)
         bool wanted = false;   // in wanted_
@@ -221,6 +222,8 @@ class AssetStore final : public Service {
         std::vector<std::unique_ptr<Region>> regions;
     };
     bool Place(Region& region, const Pixels& page, Renderer& r);
+    LivePage* FindSpace(int w, int h, int& x, int& y);
+    void Reclaim();
     void TakeOff(Region& region);
     void DropLivePage(LivePage* page, bool destroy);
     Entry* Load(std::string_view path, AssetKind kind, std::string* error);

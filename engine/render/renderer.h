@@ -35,12 +35,8 @@ struct Sprite {
     Rect region;                 // in texture pixels, y down from the top-left corner
     Vec2 pivot{0.5f, 0.5f};
     float border[4] = {0, 0, 0, 0};  // 9-slice borders in pixels: left, bottom, right, top
-    // A picture trimmed onto an atlas page: `region` holds only its drawn part, which lies at
-    // `trimOffset` (pixels, y down) inside the whole picture of `untrimmed` size. 0,0: untrimmed.
-    Vec2 trimOffset{0, 0};
-    Vec2 untrimmed{0, 0};
-    float Width() const { return untrimmed.x > 0 ? untrimmed.x : region.w; }
-    float Height() const { return untrimmed.y > 0 ? untrimmed.y : region.h; }
+    float Width() const { return region.w; }
+    float Height() const { return region.h; }
 };
 
 // One textured (or plain) quad: `local` is a rect in the quad's own space, `transform` maps it

@@ -99,14 +99,6 @@ void SkeletonAnimation::DrawWith(Renderer& renderer, const Mat2D& toPixels, floa
             q.texture = store ? store->DrawnTexture(&pic, renderer) : pic.texture;
             if (!q.texture) continue;
             q.source = pic.region;
-            if (pic.untrimmed.x > 0 && pic.untrimmed.y > 0) {
-                // Only the drawn part is on the page: its share of the whole picture's rect
-                // (picture rows go down, local y goes up).
-                const float fx = q.local.w / pic.untrimmed.x, fy = q.local.h / pic.untrimmed.y;
-                q.local = {q.local.x + pic.trimOffset.x * fx,
-                           q.local.y + (pic.untrimmed.y - pic.trimOffset.y - pic.region.h) * fy,
-                           pic.region.w * fx, pic.region.h * fy};
-            }
         }
         q.transform = toPixels * bones[slot.data->boneIndex].world * a->ToBone();
         q.color = c;

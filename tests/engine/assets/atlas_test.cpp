@@ -110,10 +110,10 @@ class AtlasTest : public ::testing::Test {
         clock.Advance(1.0 / 60);
         engine.Tick();
     }
-    // The doll drawn 2 px per picture pixel, centred.
-    eng::Pixels Draw() {
+    // The doll drawn 2 px per picture pixel, centred (or as `m` says).
+    eng::Pixels Draw(const eng::Mat2D& m = eng::Mat2D::ScaleBy({2, 2})) {
         renderer->Clear(eng::Color::Black());
-        doll.DrawWith(*renderer, eng::Mat2D::ScaleBy({2, 2}));
+        doll.DrawWith(*renderer, m);
         return renderer->ReadPixels();
     }
     const eng::Sprite* Region(const char* name) {
@@ -193,26 +193,36 @@ TEST_F(AtlasTest, ReleaseFreesPagesNothingDrewAndADrawBringsThemBack) {
     EXPECT_EQ(px[0], 255) << "the hat is drawn again";
 }
 
-TEST_F(AtlasTest, ATrimmedRegionDrawsExactlyAsItsPictureAlone) {
+TEST_F(AtlasTest, ATrimmedRegionDrawsExactlyAsItsPictureAloneAtAnyScaleAndTurn) {
     WriteAtlas();
+    const eng::Mat2D placements[] = {
+        eng::Mat2D::ScaleBy({2, 2}),
+        eng::Mat2D::ScaleBy({1.37f, 1.37f}),
+        eng::Mat2D::Translate({0.3f, -0.45f}) * eng::Mat2D::ScaleBy({-2.6f, 2.6f}),
+        eng::Mat2D::Rotate(23) * eng::Mat2D::ScaleBy({1.9f, 1.9f}),
+    };
     LoadRig();  // no atlas: the single picture
     Wear(false);
-    engine.Tick();
-    const eng::Pixels alone = Draw();
+    std::vector<eng::Pixels> alone;
+    for (const auto& m : placements) alone.push_back(Draw(m));
     ASSERT_TRUE(store.AddAtlas("doll/atlas"));
     LoadRig();
     Wear(false);
-    ASSERT_NE(Region("Rig/body")->untrimmed.x, 0) << "drawn from the atlas";
-    const eng::Pixels atlas = Draw();
-    ASSERT_EQ(alone.rgba.size(), atlas.rgba.size());
-    int differ = 0, drawn = 0;
-    for (size_t i = 0; i < alone.rgba.size(); i += 4) {
-        differ += alone.rgba[i] != atlas.rgba[i] || alone.rgba[i + 1] != atlas.rgba[i + 1] ||
-                  alone.rgba[i + 2] != atlas.rgba[i + 2];
-        drawn += alone.rgba[i] != 0 || alone.rgba[i + 1] != 0 || alone.rgba[i + 2] != 0;
+    for (size_t k = 0; k < std::size(placements); ++k) {
+        SCOPED_TRACE(k);
+        const eng::Pixels atlas = Draw(placements[k]);
+        ASSERT_TRUE(store.IsResident(Region("Rig/body"))) << "drawn from the live page";
+        ASSERT_EQ(alone[k].rgba.size(), atlas.rgba.size());
+        int differ = 0, drawn = 0;
+        for (size_t i = 0; i < atlas.rgba.size(); i += 4) {
+            const uint8_t* a = &alone[k].rgba[i];
+            const uint8_t* b = &atlas.rgba[i];
+            differ += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+            drawn += a[0] != 0 || a[1] != 0 || a[2] != 0;
+        }
+        EXPECT_GT(drawn, 40);
+        EXPECT_EQ(differ, 0) << "no blue from around the region, no shifted pixels";
     }
-    EXPECT_GT(drawn, 100);
-    EXPECT_EQ(differ, 0) << "no blue from around the region, no shifted pixels";
 }
 
 struct BadPage {
@@ -266,7 +276,10 @@ TEST_F(AtlasTest, ABrokenDescriptionIsRefusedAndThePicturesLoadAlone) {
     LoadRig();
     const eng::Sprite* body = Region("Rig/body");
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->untrimmed.x, 0) << "the single picture";
+    Draw();
+    EXPECT_FALSE(store.IsResident(body));
+    EXPECT_NE(body->texture, nullptr) << "the single picture";
+    EXPECT_EQ(store.LivePages(), 0u);
 }
 
 }  // namespace
