@@ -273,18 +273,37 @@ AssetStore::Entry* AssetStore::Load(std::string_view path, AssetKind kind, std::
     e->name = std::string(path);
     switch (kind) {
         case AssetKind::Sprite: {
-            if (!image::Decode(bytes.data(), bytes.size(), e->pixels) || e->pixels.Empty())
-                return fail("cannot be decoded: " + file);
-            ++decodes_;
-            decodedBytes_ += e->pixels.rgba.size();
+            int w = 0, h = 0;
+            if (decodeOnDraw_) {
+                // Only the header now: the size, and the same limits the decoder holds to.
+                image::Header head;
+                std::string why;
+                if (!image::ReadHeader(bytes.data(), bytes.size(), head, &why))
+                    return fail("cannot be decoded (" + why + "): " + file);
+                if (head.width <= 0 || head.height <= 0 || head.width > image::kMaxSide ||
+                    head.height > image::kMaxSide ||
+                    int64_t{head.width} * head.height > image::kMaxPixels)
+                    return fail("is too large to decode: " + file);
+                w = head.width;
+                h = head.height;
+                e->deferred = true;
+            } else {
+                if (!image::Decode(bytes.data(), bytes.size(), e->pixels) || e->pixels.Empty())
+                    return fail("cannot be decoded: " + file);
+                ++decodes_;
+                decodedBytes_ += e->pixels.rgba.size();
+                w = e->pixels.width;
+                h = e->pixels.height;
+            }
             e->sprite = std::make_unique<Sprite>();
             e->sprite->name = e->name;
-            e->sprite->region = {0, 0, static_cast<float>(e->pixels.width),
-                                 static_cast<float>(e->pixels.height)};
+            e->sprite->region = {0, 0, static_cast<float>(w), static_cast<float>(h)};
             ReadSpriteMeta(*e);
             bySprite_[e->sprite.get()] = e.get();
-            texturesPending_ = true;
-            if (Renderer* r = CurrentRenderer()) MakeTexture(*e, *r);
+            if (!e->deferred) {
+                texturesPending_ = true;
+                if (Renderer* r = CurrentRenderer()) MakeTexture(*e, *r);
+            }
             break;
         }
         case AssetKind::Text:
@@ -408,7 +427,9 @@ bool AssetStore::MakeTexture(Entry& e, Renderer& r) {
     if (e.pixels.Empty()) {  // dropped with an earlier texture: decode again
         std::string bytes;
         if (!ReadBytes(e.file, bytes) || !image::Decode(bytes.data(), bytes.size(), e.pixels)) {
-            log::Warn("assets: picture '" + e.name + "' cannot be decoded again: " + e.file);
+            // Not tried again until the renderer changes: one line, not one a frame.
+            e.textureFailed = true;
+            log::Warn("assets: picture '" + e.name + "' cannot be decoded: " + e.file);
             return false;
         }
         ++decodes_;
@@ -523,7 +544,7 @@ void AssetStore::FrameStart() {
     if (r && texturesPending_) {
         texturesPending_ = false;
         for (auto& [k, e] : entries_) {
-            if (e->sprite && !e->texture && !e->textureFailed) MakeTexture(*e, *r);
+            if (e->sprite && !e->deferred && !e->texture && !e->textureFailed) MakeTexture(*e, *r);
         }
         if (dot_ && !dot_->texture && !dot_->textureFailed) MakeTexture(*dot_, *r);
     }
@@ -700,9 +721,25 @@ void AssetStore::Want(const Sprite* sprite) {
     }
 }
 
+Texture* AssetStore::PictureTexture(const Sprite* sprite, Renderer& renderer) {
+    auto it = bySprite_.find(sprite);
+    if (it == bySprite_.end()) return nullptr;
+    Entry& e = *it->second;
+    if (e.texture && texRenderer_ == &renderer) return e.texture.get();
+    return TextureFor(sprite, renderer);
+}
+
+bool AssetStore::IsDecodedOnDraw(const Sprite* sprite) const {
+    auto it = bySprite_.find(sprite);
+    return it != bySprite_.end() && it->second->deferred;
+}
+
 Texture* AssetStore::DrawnTexture(const Sprite* sprite, Renderer& renderer) {
     auto it = regionOf_.find(sprite);
-    if (it == regionOf_.end()) return sprite->texture;
+    if (it == regionOf_.end()) {
+        if (sprite->texture) return sprite->texture;
+        return PictureTexture(sprite, renderer);
+    }
     Region& region = *it->second;
     region.lastUse = std::max(region.lastUse, engine_.GetTime().frameCount);
     if (region.live && texRenderer_ == &renderer) return region.live->texture.get();

@@ -26,7 +26,8 @@
 // its assets builds are held by that instance instead (see PrefabRegistry) and freed a frame
 // after its release, when no other holder is left. Textures are made through the DrawSystem's
 // renderer when there is one (at load, or at the start of the first frame that has a renderer);
-// decoding needs no renderer.
+// decoding needs no renderer. With SetDecodeOnDraw (the game's way) a picture is decoded when
+// first drawn instead, and atlas pictures (AddAtlas) always are.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -118,6 +119,15 @@ class AssetStore final : public Service {
     size_t LoadedCount() const { return entries_.size(); }
 
     // --- pictures ---
+    // On: a picture loaded from now on reads only its header (size, limits) and is decoded when
+    // first drawn (Image, particles, skeletons ask through PictureTexture / TextureFor), its CPU
+    // copy freed once its texture exists. Off (the default): decoded at load. The game turns it
+    // on; a picture that then fails to decode is logged once and draws nothing.
+    void SetDecodeOnDraw(bool on) { decodeOnDraw_ = on; }
+    bool IsDecodedOnDraw(const Sprite* sprite) const;  // one of ours, loaded with the above on
+    // The texture of a sprite of this store, made now if it has to be; null for a sprite that is
+    // not (or no longer) ours, without reading it.
+    Texture* PictureTexture(const Sprite* sprite, Renderer& renderer);
     // Decoded pixels of a loaded sprite while it has no texture (tests, snapshots); else null.
     const Pixels* PixelsOf(const Sprite* sprite) const;
     // The sprite's texture for drawing with `renderer`, made on first use. Null if it cannot.
@@ -188,6 +198,7 @@ class AssetStore final : public Service {
         Pixels pixels;
         std::unique_ptr<Texture> texture;
         bool textureFailed = false;  // the renderer refused it; not retried until it changes
+        bool deferred = false;       // decoded when first drawn (SetDecodeOnDraw)
         // Texts
         std::string text;
         // Audio
@@ -259,6 +270,7 @@ class AssetStore final : public Service {
     std::vector<Region*> wanted_;  // atlas pictures asked for and not on a live page yet
     Pixels pictureScratch_;        // one picture on its way to a live page
     size_t decodes_ = 0, decodedBytes_ = 0;
+    bool decodeOnDraw_ = false;
     std::vector<AssetRequest*> pending_;
     std::vector<std::unique_ptr<AssetRequest>> ownedRequests_;
     std::vector<uint64_t> owners_;

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/assets/asset_store.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 
 namespace eng {
 
 void Image::SetSprite(const Sprite* s) {
     sprite_ = s ? *s : Sprite{};
+    onDraw_ = nullptr;
+    if (s && !s->texture) {
+        Engine* e = Engine::Current();
+        AssetStore* store = e ? e->FindService<AssetStore>() : nullptr;
+        if (store && store->IsDecodedOnDraw(s)) onDraw_ = s;
+    }
 }
 
 void Image::SetNativeSize() {
@@ -27,6 +35,12 @@ void Image::Draw(DrawContext& ctx) {
         q.local = r;
         ctx.renderer.DrawQuad(q);
         return;
+    }
+    if (onDraw_) {
+        Engine* e = Engine::Current();
+        AssetStore* store = e ? e->FindService<AssetStore>() : nullptr;
+        sprite_.texture = store ? store->PictureTexture(onDraw_, ctx.renderer) : nullptr;
+        if (!sprite_.texture) return;  // not decodable (logged once by the store)
     }
     q.texture = sprite_.texture;
     const Rect src = sprite_.region;

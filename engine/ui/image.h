@@ -20,11 +20,14 @@ class Image : public Graphic {
     // Scale of the 9-slice borders (1: sprite pixels are logical pixels).
     float borderScale = 1;
 
-    // The sprite is copied (its texture stays owned by whoever made it); null clears.
+    // The sprite is copied (its texture stays owned by whoever made it); null clears. A picture
+    // the asset store decodes when first drawn is kept by address and asked for its texture then.
     void SetSprite(const Sprite* s);
     void SetSprite(const Sprite& s) { SetSprite(&s); }
-    const Sprite* GetSprite() const { return sprite_.texture ? &sprite_ : nullptr; }
-    bool HasSprite() const { return sprite_.texture != nullptr; }
+    const Sprite* GetSprite() const {
+        return onDraw_ ? onDraw_ : sprite_.texture ? &sprite_ : nullptr;
+    }
+    bool HasSprite() const { return sprite_.texture != nullptr || onDraw_ != nullptr; }
     // Sizes the rect to the sprite's pixels.
     void SetNativeSize();
     void SetAlpha(float a) { color.a = a; }
@@ -33,6 +36,7 @@ class Image : public Graphic {
 
   private:
     Sprite sprite_;
+    const Sprite* onDraw_ = nullptr;  // the store's picture, decoded when first drawn
 };
 
 }  // namespace eng

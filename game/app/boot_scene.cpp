@@ -1,5 +1,6 @@
 #include "game/app/boot_scene.h"
 
+#include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_system.h"
@@ -27,6 +28,9 @@ void BuildFirstScene(eng::Engine& engine) {
 }
 
 void RegisterGameScenes(eng::Engine& engine) {
+    // The game loads every screen's pictures when it builds the screen, long before most are
+    // shown: each is decoded when first drawn instead.
+    engine.GetService<eng::AssetStore>().SetDecodeOnDraw(true);
     engine.RegisterScene(kFirstSceneIndex, "Loading", BuildFirstScene);
     engine.RegisterScene(kMainSceneIndex, "Main", [](eng::Engine& e) { BuildMainScene(e); });
 }

@@ -2,6 +2,12 @@
 // filled images show a part, a plain image is its colour with alpha.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/assets/asset_store.h"
+#include "engine/assets/test_data_dir.h"
 #include "engine/ui/image.h"
 #include "ui_fixture.h"
 
@@ -85,6 +91,52 @@ TEST_F(ImageTest, PreserveAspectFilledAndPlainColour) {
     img->color = Color(0, 0, 1, 0.5f);
     p = draw().Capture();
     EXPECT_EQ(At(p, 150, 0), Color::FromBytes(0, 0, 128));
+}
+
+// The game's pictures are decoded when first drawn: the size is known at load, the image keeps
+// the picture and asks for its texture when it draws; a picture that cannot be decoded then is
+// reported once and draws nothing, where a missing one gets the fallback colour at build time.
+TEST_F(ImageTest, APictureDecodedOnDrawHasItsSizeAtLoadAndIsReadWhenFirstDrawn) {
+    pvtest::TestDataDir dir;
+    dir.WritePicture("UI/panel.png", 30, 20, 255, 0, 0);
+    const std::string png = [&] {
+        dir.WritePicture("UI/whole.png", 30, 20, 0, 255, 0);
+        std::ifstream in(dir.File("UI/whole.png"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    dir.Write("UI/broken.png", png.substr(0, 60));  // the header, then nothing
+    auto& store = engine.GetService<eng::AssetStore>();
+    store.SetDataRoot(dir.Path());
+    store.SetDecodeOnDraw(true);
+    draw().clearColor = Color::Black();
+
+    const eng::Sprite* s = store.LoadSprite("UI/panel");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Width(), 30);
+    EXPECT_EQ(s->Height(), 20);
+    EXPECT_EQ(s->texture, nullptr);
+    EXPECT_EQ(store.Memory().decodes, 0u);
+    auto* img = Box(Root(), "Panel", {-100, 0}, {60, 40})->AddComponent<eng::Image>();
+    img->SetSprite(s);
+    EXPECT_TRUE(img->HasSprite());
+    EXPECT_EQ(img->GetSprite(), s);
+    EXPECT_EQ(store.Memory().decodes, 0u) << "not drawn yet";
+
+    const eng::Sprite* broken = store.LoadSprite("UI/broken");
+    ASSERT_NE(broken, nullptr) << "its header is whole";
+    auto* bad = Box(Root(), "Bad", {100, 0}, {60, 40})->AddComponent<eng::Image>();
+    bad->SetSprite(broken);
+    pvtest::LogCatcher log;
+    eng::Pixels p = draw().Capture();
+    EXPECT_EQ(At(p, -100, 0), Color(1, 0, 0));
+    EXPECT_EQ(At(p, 100, 0), Color(0, 0, 0)) << "nothing drawn for the broken one";
+    EXPECT_EQ(store.Memory().decodes, 1u);
+    EXPECT_EQ(store.Memory().cpuBytes, 0u) << "the texture holds the pixels";
+    p = draw().Capture();
+    EXPECT_EQ(At(p, -100, 0), Color(1, 0, 0));
+    int reports = 0;
+    for (const auto& l : log.lines) reports += l.find("UI/broken") != std::string::npos;
+    EXPECT_EQ(reports, 1) << "one line, not one a frame";
 }
 
 }  // namespace
