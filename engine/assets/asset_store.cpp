@@ -490,6 +490,7 @@ Texture* AssetStore::TextureFor(const Sprite* sprite, Renderer& renderer) {
         e = it->second;
     }
     if (!e) return sprite->texture;  // not ours: whatever it carries
+    e->lastUse = std::max(e->lastUse, engine_.GetTime().frameCount);
     if (texRenderer_ && texRenderer_ != &renderer) {
         // The scene drawer's renderer changed (its old one is gone, and its textures with it),
         // or someone draws with another renderer while the current one lives.
@@ -725,7 +726,10 @@ Texture* AssetStore::PictureTexture(const Sprite* sprite, Renderer& renderer) {
     auto it = bySprite_.find(sprite);
     if (it == bySprite_.end()) return nullptr;
     Entry& e = *it->second;
-    if (e.texture && texRenderer_ == &renderer) return e.texture.get();
+    if (e.texture && texRenderer_ == &renderer) {
+        e.lastUse = std::max(e.lastUse, engine_.GetTime().frameCount);
+        return e.texture.get();
+    }
     return TextureFor(sprite, renderer);
 }
 
@@ -958,6 +962,16 @@ int AssetStore::ReleaseUnusedPictures() {
                 ++freed;
             }
         }
+    }
+    // Pictures decoded on draw that nothing drew lately go back to being only a size.
+    for (auto& [k, e] : entries_) {
+        if (!e->deferred || !e->texture || e->lastUse >= frame - 1) continue;
+        if (destroy)
+            e->texture.reset();
+        else
+            Orphans().push_back(e->texture.release());
+        e->sprite->texture = nullptr;
+        ++freed;
     }
     // A live page mostly of holes goes whole; what is still drawn on it comes back on the next
     // draw, packed tight again.

@@ -163,8 +163,9 @@ class AssetStore final : public Service {
     // Asks for an atlas sprite at the next frame's start (the dress-up grid, a frame ahead).
     void Prefetch(const Sprite* sprite);
     // Takes off the live pages every atlas picture not drawn in the last frame or this one, nor
-    // prefetched, and frees the live pages left empty or less than half used (what is drawn again
-    // later is decoded again). Returns how many pictures went.
+    // prefetched, and frees the live pages left empty or less than half used; frees the textures
+    // of pictures decoded on draw that were not drawn then either. What is drawn again later is
+    // decoded again. Returns how many pictures went.
     int ReleaseUnusedPictures();
     bool IsResident(const Sprite* sprite) const;  // an atlas sprite on a live page now
     size_t LivePages() const { return live_.size(); }
@@ -199,6 +200,7 @@ class AssetStore final : public Service {
         std::unique_ptr<Texture> texture;
         bool textureFailed = false;  // the renderer refused it; not retried until it changes
         bool deferred = false;       // decoded when first drawn (SetDecodeOnDraw)
+        int64_t lastUse = -1;        // the last frame that asked for its texture
         // Texts
         std::string text;
         // Audio

@@ -11,7 +11,8 @@ namespace eng {
 void Image::SetSprite(const Sprite* s) {
     sprite_ = s ? *s : Sprite{};
     onDraw_ = nullptr;
-    if (s && !s->texture) {
+    // Such a picture's texture comes and goes (the release-memory call): never keep a copy.
+    if (s) {
         Engine* e = Engine::Current();
         AssetStore* store = e ? e->FindService<AssetStore>() : nullptr;
         if (store && store->IsDecodedOnDraw(s)) onDraw_ = s;

@@ -21,7 +21,7 @@ class Image : public Graphic {
     float borderScale = 1;
 
     // The sprite is copied (its texture stays owned by whoever made it); null clears. A picture
-    // the asset store decodes when first drawn is kept by address and asked for its texture then.
+    // the asset store decodes when drawn is kept by address and asked for its texture each draw.
     void SetSprite(const Sprite* s);
     void SetSprite(const Sprite& s) { SetSprite(&s); }
     const Sprite* GetSprite() const {

@@ -137,6 +137,16 @@ TEST_F(ImageTest, APictureDecodedOnDrawHasItsSizeAtLoadAndIsReadWhenFirstDrawn) 
     int reports = 0;
     for (const auto& l : log.lines) reports += l.find("UI/broken") != std::string::npos;
     EXPECT_EQ(reports, 1) << "one line, not one a frame";
+
+    // Not drawn for a while: the release-memory call frees its texture; a draw brings it back.
+    img->Owner()->SetActive(false);
+    Frames(3);
+    EXPECT_GE(store.ReleaseUnusedPictures(), 1);
+    EXPECT_EQ(s->texture, nullptr);
+    img->Owner()->SetActive(true);
+    p = draw().Capture();
+    EXPECT_EQ(At(p, -100, 0), Color(1, 0, 0));
+    EXPECT_EQ(store.Memory().decodes, 2u);
 }
 
 }  // namespace
