@@ -69,7 +69,13 @@ DrawSystem::DrawSystem(Engine& engine) : engine_(engine) {
         },
         1000);
     drawHook_ = engine_.AddPhaseHook(Phase::Draw, [this] {
-        if (!renderer_ || (!drawEachFrame && shots_.empty())) return;
+        if (!renderer_) return;
+        if (!drawEachFrame && shots_.empty()) {
+            // The screen waits for a picture to be asked, but a camera's target is a picture
+            // someone asked for (a snapshot reads it back at the end of this frame).
+            RenderTargets();
+            return;
+        }
         Render();
         if (!shots_.empty()) {
             Pixels p = renderer_->ReadPixels();
@@ -293,14 +299,18 @@ bool DrawSystem::RenderCamera(Camera& cam) {
 void DrawSystem::Render() {
     if (!renderer_) return;
     Renderer& r = *renderer_;
-    for (size_t i = 0; i < cameras_.size(); ++i) {
-        Camera* c = cameras_[i].Get();
-        if (c && c->IsActiveAndEnabled() && c->targetTexture) RenderCamera(*c);
-    }
+    RenderTargets();
     r.SetRenderTarget(nullptr);
     r.Clear(clearColor);
     BuildList();
     DrawItems(r, 0, items_.size());
+}
+
+void DrawSystem::RenderTargets() {
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        Camera* c = cameras_[i].Get();
+        if (c && c->IsActiveAndEnabled() && c->targetTexture) RenderCamera(*c);
+    }
 }
 
 Pixels DrawSystem::Capture() {

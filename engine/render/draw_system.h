@@ -73,9 +73,10 @@ class DrawSystem : public Service {
     // Saves a PNG of the next drawn frame (after the Draw phase); `done` gets the result.
     void RequestScreenshot(std::string path, std::function<void(bool)> done = nullptr);
     bool presentEachFrame = true;  // Present after the Draw phase
-    // False: a frame draws only for a screenshot request; Capture and RenderCamera still draw
-    // in full when asked. For headless runs that look only at the pictures they ask for: test
-    // programs that play the game set the default once, at their start.
+    // False: a frame draws the screen only for a screenshot request (cameras with a target
+    // still draw into it every frame); Capture and RenderCamera still draw in full when asked. For
+    // headless runs that look only at the pictures they ask for: test programs that play the game
+    // set the default once, at their start.
     bool drawEachFrame = defaultDrawEachFrame;
     static inline bool defaultDrawEachFrame = true;
 
@@ -124,6 +125,7 @@ class DrawSystem : public Service {
         SceneObject* root;
     };
     void CollectPasses();
+    void RenderTargets();  // every enabled camera with a target, into it
     void WalkCamera(Camera& cam, Mat2D view, bool forScreen);
     void Walk(SceneObject& obj, const Mat2D& parentM, const Rect& parentRect, float alpha, int clip,
               bool blocked, const Camera* filter, bool forScreen);

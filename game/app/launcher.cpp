@@ -234,6 +234,9 @@ int RunLauncher(int argc, char** argv) {
     }
     eng::Engine& engine = app.GetEngine();
     engine.GetService<eng::AssetStore>().SetDataRoot(plat::DataDir());
+    // Nobody sees a headless frame: it is drawn only when a picture of it is asked for (the
+    // screenshot below, automation's screenshot command, a camera drawing into a target).
+    if (cfg.headless) app.Draw().drawEachFrame = false;
 
     if (opt.demo) {
         BuildDemoScene(engine);

@@ -46,6 +46,9 @@ int RenderDollPreview(const std::string& outfit, const std::string& outPath, int
             auto& assets = engine.GetService<eng::AssetStore>();
             assets.SetDataRoot(plat::DataDir());
             app.Draw().clearColor = eng::Color::FromBytes(252, 228, 238);
+            // Only the last frame is kept: the idle animation runs without drawing, and the
+            // picture below is the one frame drawn.
+            app.Draw().drawEachFrame = false;
 
             engine.CreateObject("DataBaseManager")->AddComponent<DataBaseManager>();
             engine.CreateObject("CategoryController")->AddComponent<CategoryController>();

@@ -10,6 +10,7 @@
 
 #include "engine/assets/asset_store.h"
 #include "engine/render/draw_system.h"
+#include "engine/render/image_codec.h"
 #include "engine/ui/image.h"
 #include "game/battle/pk_screen.h"
 #include "game/battle/random_theme_screen.h"
@@ -104,8 +105,8 @@ TEST_F(HomeTest, EachThemesBackgroundStandsBehindTheDoll) {
         EXPECT_EQ(Stage::Instance()->gameBG->GetSprite()->texture, bg->texture) << id;
         EXPECT_FALSE(Stage::Instance()->characterDark->ActiveSelf());
         const std::string file = (shots / ("battle_bg_" + std::to_string(id) + ".png")).string();
-        ASSERT_TRUE(driver->Screenshot(file));
         pictures.push_back(app->Draw().Capture());
+        ASSERT_TRUE(eng::image::SavePNG(pictures.back(), file));
     }
     // Ten different scenes: any two frames differ in more than a twentieth of their pixels.
     for (size_t a = 0; a < pictures.size(); ++a) {

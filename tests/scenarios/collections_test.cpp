@@ -106,6 +106,11 @@ TEST_F(CollectionsTest, PortraitIsSquareAndFullPictureHasTheLogicalSizeOnAnyScre
         const eng::Pixels portrait = Take(&CharacterSnapshot::ScreenShoot);
         EXPECT_EQ(portrait.width, 400);
         EXPECT_EQ(portrait.height, 400);
+        // The camera drew into it though the screen's frames are not drawn: not one flat colour.
+        bool varied = false;
+        for (size_t i = 4; i < portrait.rgba.size() && !varied; ++i)
+            varied = portrait.rgba[i] != portrait.rgba[i % 4];
+        EXPECT_TRUE(varied);
         const eng::Pixels full = Take(&CharacterSnapshot::ScreenShootFullBody);
         EXPECT_EQ(full.width, static_cast<int>(UI()->UI_Width)) << w << "x" << h;
         EXPECT_EQ(full.height, static_cast<int>(UI()->UI_Height)) << w << "x" << h;

@@ -7,6 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/render/draw_system.h"
+#include "engine/render/image_codec.h"
 #include "engine/testing/driver.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -109,8 +110,8 @@ TEST_F(ShellRenderTest, APopupOverAScreenAndTheCurtainMidSlide) {
 
     shell.ui->SpawnSettingsPopup();
     d.Advance(0.6);
-    ASSERT_TRUE(d.Screenshot((shots / "shell_popup.png").string()));
     const eng::Pixels popup = app->Draw().Capture();
+    ASSERT_TRUE(eng::image::SavePNG(popup, (shots / "shell_popup.png").string()));
     ASSERT_EQ(popup.width, 1080);
     // The panel's fill in the middle, the dimmer (about 80 % plum) outside it.
     const Rgb mid = At(popup, 540, 1100);
@@ -126,8 +127,8 @@ TEST_F(ShellRenderTest, APopupOverAScreenAndTheCurtainMidSlide) {
     d.Advance(0.5);
     shell.ui->ShowTransition(nullptr, nullptr, 1.0f);
     d.Step(12);  // 0.2 s: out-quad has gone 36 % of the way
-    ASSERT_TRUE(d.Screenshot((shots / "shell_transition_mid.png").string()));
     const eng::Pixels slide = app->Draw().Capture();
+    ASSERT_TRUE(eng::image::SavePNG(slide, (shots / "shell_transition_mid.png").string()));
     const Rgb left = At(slide, 150, 960), right = At(slide, 1000, 960);
     EXPECT_EQ(left.r, was.r);  // still the screen behind
     EXPECT_EQ(left.b, was.b);
@@ -135,8 +136,8 @@ TEST_F(ShellRenderTest, APopupOverAScreenAndTheCurtainMidSlide) {
     EXPECT_LT(right.g, right.r);
 
     d.Advance(1.0);
-    ASSERT_TRUE(d.Screenshot((shots / "shell_transition_covered.png").string()));
     const eng::Pixels covered = app->Draw().Capture();
+    ASSERT_TRUE(eng::image::SavePNG(covered, (shots / "shell_transition_covered.png").string()));
     for (int x : {5, 540, 1075}) {
         const Rgb c = At(covered, x, 300);
         EXPECT_GT(c.r, 180) << x;  // no screen left showing anywhere

@@ -6,6 +6,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/canvas.h"
 #include "engine/render/decode_cache.h"
 #include "engine/render/draw_system.h"
 #include "engine/render/image_codec.h"
@@ -58,6 +59,36 @@ TEST(FrameDrawing, WithoutFrameDrawingOnlyAskedForPicturesDrawAndTheyAreTheSame)
     ASSERT_TRUE(eng::image::LoadFile(file.string(), shot));
     EXPECT_EQ(shot.rgba, want.rgba);
     std::filesystem::remove(file);
+}
+
+TEST(FrameDrawing, WithoutFrameDrawingACameraWithATargetStillDrawsIntoIt) {
+    // A snapshot: the camera draws into its target in the Draw phase and the target is read back
+    // at the end of the frame, with no screen picture asked for.
+    auto app = App(false);
+    ASSERT_TRUE(app);
+    eng::Engine& e = app->GetEngine();
+    eng::SceneObject* world = e.CreateObject("World");
+    world->AddComponent<eng::Canvas>()->mode = eng::CanvasMode::World;
+    eng::SceneObject* doll = world->CreateChild("Doll");
+    doll->layer = "Character";
+    doll->transform.sizeDelta = {2, 4};
+    doll->AddComponent<eng::Image>()->color = eng::Color(1, 0, 0);
+    auto* cam = e.CreateObject("ShotCamera")->AddComponent<eng::Camera>();
+    cam->orthographicSize = 4;  // 8 units tall: 5 px a unit on a 40 px target
+    cam->backgroundColor = eng::Color(0, 0, 1);
+    auto target = app->Renderer()->CreateRenderTarget(40, 40);
+    cam->targetTexture = target.get();
+    app->RunFrame();
+    EXPECT_EQ(app->Draw().LastItemCount(), 1u);  // the camera's walk only: the screen was not drawn
+    app->Renderer()->SetRenderTarget(target.get());
+    const eng::Pixels shot = app->Renderer()->ReadPixels();
+    app->Renderer()->SetRenderTarget(nullptr);
+    ASSERT_EQ(shot.width, 40);
+    auto px = [&](int x, int y) { return &shot.rgba[(static_cast<size_t>(y) * 40 + x) * 4]; };
+    EXPECT_GT(px(20, 20)[0], 200);  // the doll in the middle
+    EXPECT_GT(px(2, 2)[2], 200);    // the camera's background around it
+    EXPECT_LT(px(2, 2)[0], 50);
+    cam->targetTexture = nullptr;
 }
 
 TEST(DecodeCache, TheSameBytesGiveTheSamePictureAndOtherBytesTheirOwn) {
