@@ -74,9 +74,9 @@ class DrawSystem : public Service {
     void RequestScreenshot(std::string path, std::function<void(bool)> done = nullptr);
     bool presentEachFrame = true;  // Present after the Draw phase
     // False: a frame draws the screen only for a screenshot request (cameras with a target
-    // still draw into it every frame); Capture and RenderCamera still draw in full when asked. For
-    // headless runs that look only at the pictures they ask for: test programs that play the game
-    // set the default once, at their start.
+    // still draw into it every frame); Capture and RenderCamera still draw in full when asked.
+    // For headless runs that look only at the pictures they ask for (the headless executable, the
+    // doll preview); test programs that play the game set the default once, at their start.
     bool drawEachFrame = defaultDrawEachFrame;
     static inline bool defaultDrawEachFrame = true;
 
