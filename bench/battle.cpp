@@ -3,7 +3,8 @@
 // the emoji hearts rising (the real start-up, headless, device W x H pixels).
 //   BM_ScoringFrame/W/H   the whole frame (input, updates, routines, tweens, particles, layout,
 //                         the walk and SDL's software raster); counter draw_ms: the drawing pass
-//                         alone (walk + raster), redone once more each frame outside the timing.
+//                         alone (walk + raster), redone once more each frame outside the timing;
+//                         allocs_per_frame: heap allocations of the timed frames.
 // The raster is counted apart by the device size: the logical UI is 1080 x 1920 whatever the
 // device, so the engine's work is the same at 108 x 192, where SDL has next to nothing to fill;
 // that run's time is the engine's (target: under 1.5 ms a frame).
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "alloc_count.h"
 #include "engine/app/application.h"
 #include "engine/assets/asset_store.h"
 #include "engine/core/scene_object.h"
@@ -74,8 +76,11 @@ void BM_ScoringFrame(benchmark::State& state) {
     eng::DrawSystem& draw = run.app->Draw();
     eng::Renderer& screen = *draw.GetRenderer();
     double render = 0;
+    long allocs = 0;
     for (auto _ : state) {
+        const long before = benchalloc::Count();
         run.app->RunFrame();
+        allocs += benchalloc::Count() - before;
         state.PauseTiming();
         const auto c = Clock::now();
         draw.Render();
@@ -85,6 +90,8 @@ void BM_ScoringFrame(benchmark::State& state) {
     }
     state.counters["draw_ms"] = render / static_cast<double>(state.iterations());
     state.counters["graphics"] = static_cast<double>(draw.LastItemCount());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScoringFrame)
     ->Args({1080, 1920})

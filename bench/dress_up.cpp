@@ -10,12 +10,11 @@
 // Counters: rows (live row views), allocs_per_frame (heap allocations a timed frame).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 
+#include "alloc_count.h"
 #include "engine/app/application.h"
 #include "engine/assets/asset_store.h"
 #include "engine/render/draw_system.h"
@@ -33,31 +32,6 @@
 #include "platform/preference_store.h"
 
 using namespace pellavine;
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocs{0};
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -134,9 +108,9 @@ void BM_DressUpSlideFrame(benchmark::State& state) {
         run.ChangeTab(next);
         run.app->Run(2);  // the rows are rebuilt; their slides start
         state.ResumeTiming();
-        const long before = g_allocs.load();
+        const long before = benchalloc::Count();
         for (int f = 0; f < 30; ++f) run.app->RunFrame();  // half a second of sliding rows
-        allocs += g_allocs.load() - before;
+        allocs += benchalloc::Count() - before;
         frames += 30;
     }
     state.counters["frames_per_iteration"] = 30;
@@ -147,14 +121,14 @@ void BM_DressUpIdleFrame(benchmark::State& state) {
     DressUpRun run;
     if (!run.Start(state.range(0) != 0)) return state.SkipWithError("no dress-up screen");
     run.app->Run(240);  // every slide and notice over
-    const long before = g_allocs.load();
+    const long before = benchalloc::Count();
     long frames = 0;
     for (auto _ : state) {
         run.app->RunFrame();
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocs.load() - before) / std::max(1L, frames);
+        static_cast<double>(benchalloc::Count() - before) / std::max(1L, frames);
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ struct GameRun {
     std::string dir;
     std::unique_ptr<eng::Application> app;
 
-    // `w` x `h` device pixels; `online` is what the network check answers.
-    bool Boot(int w, int h, bool online) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // `w` x `h` device pixels; `online` is what the network check answers. `window`: a real
+    // window on the display SDL finds (still the manual clock, and no frame cap), else headless.
+    bool Boot(int w, int h, bool online, bool window = false) {
+        if (!window) setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir = (std::filesystem::temp_directory_path() / "pv-bench-XXXXXX").string();
         if (!mkdtemp(dir.data())) return false;
@@ -35,12 +36,14 @@ struct GameRun {
             plat::PreferenceStore::Open(plat::WritableDir() + plat::PreferenceStore::kFileName));
         plat::Network::SetOverride(online);
         eng::AppConfig cfg;
-        cfg.headless = true;
+        cfg.headless = !window;
+        cfg.manualClock = true;
         cfg.screenWidth = w;
         cfg.screenHeight = h;
         app = std::make_unique<eng::Application>(cfg);
         if (!app->Init()) return false;
         eng::Engine& engine = app->GetEngine();
+        engine.targetFrameRate = 0;
         engine.GetService<eng::AssetStore>().SetDataRoot(plat::DataDir());
         pellavine::RegisterGameScenes(engine);
         engine.LoadScene(pellavine::kFirstSceneIndex);

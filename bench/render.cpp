@@ -10,12 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_count.h"
 #include "engine/app/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/draw_system.h"
@@ -25,33 +24,6 @@
 #include "game/dev/demo_scene.h"
 
 using namespace pellavine;
-
-// --- heap allocation counter for the whole program ---
-// (GCC takes the free() in these replacements for a mismatch once they are inlined.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocs{0};
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -256,7 +228,7 @@ void BM_RawSdlFloor(benchmark::State& state) {
 void BM_DemoFrame(benchmark::State& state) {
     auto app = MakeDemo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!app) return state.SkipWithError("no renderer");
-    const long before = g_allocs.load();
+    const long before = benchalloc::Count();
     long frames = 0;
     for (auto _ : state) {
         app->RunFrame();
@@ -264,7 +236,7 @@ void BM_DemoFrame(benchmark::State& state) {
     }
     // The demo's star moves every frame; nothing else changes: an idle UI frame.
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocs.load() - before) / std::max(1L, frames);
+        static_cast<double>(benchalloc::Count() - before) / std::max(1L, frames);
 }
 
 void BM_ScrollList600(benchmark::State& state) {
@@ -301,7 +273,7 @@ void BM_ScrollList600(benchmark::State& state) {
         sv->ScrollToStart();
         step();
         state.ResumeTiming();
-        const long before = g_allocs.load();
+        const long before = benchalloc::Count();
         for (int f = 0; f < 600; ++f) {
             sv->SetScrollOffset(std::fmod(f * 23.0f, 90000.0f));  // 23 px a frame: ~13,800 px
             step();
@@ -309,7 +281,7 @@ void BM_ScrollList600(benchmark::State& state) {
             liveMin = std::min(liveMin, live);
             liveMax = std::max(liveMax, live);
         }
-        allocsPerFrame = static_cast<double>(g_allocs.load() - before) / 600.0;
+        allocsPerFrame = static_cast<double>(benchalloc::Count() - before) / 600.0;
         state.PauseTiming();
         app.reset();
         bare.reset();

@@ -212,6 +212,7 @@ void SdlRenderer::SetRenderTarget(Texture* target) {
 }
 
 void SdlRenderer::Clear(Color color) {
+    if (!rasterise) return;
     UpdateMapping();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!target_) {
@@ -233,6 +234,7 @@ void SdlRenderer::Clear(Color color) {
 }
 
 void SdlRenderer::PushClip(const Rect& r) {
+    if (record && !target_) record->push_back({RecordedOp::PushClip, {}, r});
     SDL_FPoint a = ToDevice({r.x, r.y + r.h});
     SDL_FPoint b = ToDevice({r.x + r.w, r.y});
     SDL_Rect d{static_cast<int>(std::floor(std::min(a.x, b.x))),
@@ -248,6 +250,7 @@ void SdlRenderer::PushClip(const Rect& r) {
 }
 
 void SdlRenderer::PopClip() {
+    if (record && !target_) record->push_back({RecordedOp::PopClip, {}, {}});
     if (!clips_.empty()) clips_.pop_back();
     ApplyClip();
 }
@@ -265,6 +268,8 @@ void SdlRenderer::ApplyClip() {
 }
 
 void SdlRenderer::DrawQuad(const Quad& q) {
+    if (record && !target_) record->push_back({RecordedOp::DrawQuad, q, {}});
+    if (!rasterise) return;
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;  // fully clipped
     if (q.color.a <= 0.001f) return;
     const SDL_Color col = ToSdl(q.color);
@@ -457,6 +462,7 @@ Pixels SdlRenderer::ReadPixels() {
 }
 
 void SdlRenderer::Present() {
+    if (!rasterise) return;
     SDL_RenderPresent(renderer_);
     drawCalls_ = 0;
 }

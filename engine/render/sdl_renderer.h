@@ -60,6 +60,18 @@ class SdlRenderer final : public Renderer {
 
     size_t DrawCalls() const { return drawCalls_; }  // since the last Present
 
+    // For benchmarks: while `record` is set, every quad and clip drawn to the screen (not into
+    // a target) is appended to it; with `rasterise` off, quads, clears and presents are taken
+    // and dropped, which leaves the engine's own work apart from SDL's.
+    struct RecordedOp {
+        enum Kind { DrawQuad, PushClip, PopClip };
+        Kind kind;
+        Quad quad;
+        Rect clip;
+    };
+    std::vector<RecordedOp>* record = nullptr;
+    bool rasterise = true;
+
   private:
     SdlRenderer() = default;
     void UpdateMapping();

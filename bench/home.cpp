@@ -1,0 +1,200 @@
+// The home screen of the running game as a new player first sees it: the doll on the stage, the
+// guide's hand over the dressing button, the pulse of the two big buttons (device W x H pixels,
+// the manual clock at 1/60 s a frame, five seconds of warm-up).
+//   BM_HomeFrame/W/H     one whole frame, headless: input, updates, routines, tweens, layout,
+//                        the walk, SDL's software raster. Counters: allocs_per_frame (heap
+//                        allocations a timed frame), quads, and what one frame fills in device
+//                        megapixels: mpx_blended, mpx_copied (no blending), mpx_scaled (copies
+//                        stretched first)
+//   BM_HomeEngine        one whole frame with the backend taking quads without drawing them: the
+//                        engine's own work, the walk and every graphic's quads included
+//   BM_HomeDraw/W/H      the drawing of one frame alone (walk + raster + present)
+//   BM_HomeRawFloor/W/H  that frame's quads as bare SDL calls, after a check that they make the
+//                        engine's picture pixel for pixel; draw overhead = HomeDraw / HomeRawFloor
+//   BM_HomeWindow/M      in a 720 x 1280 window (skipped without a display; run it under a
+//                        virtual one): M = 0 the game's whole frame, M = 1 the bare SDL replay of
+//                        that frame, each presented; compare frames a second
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alloc_count.h"
+#include "engine/app/application.h"
+#include "engine/render/draw_system.h"
+#include "engine/render/sdl_renderer.h"
+#include "game/home/home_screen.h"
+#include "game/screens/transition_ui.h"
+#include "game/screens/ui_manager.h"
+#include "game_run.h"
+#include "raw_sdl.h"
+
+using namespace pellavine;
+
+namespace {
+
+struct HomeRun : GameRun {
+    bool Start(int w, int h, bool window = false) {
+        if (!Boot(w, h, true, window)) return false;
+        for (int i = 0; i < 60 && !UIManager::Instance(); ++i) app->RunFrame();
+        UIManager* ui = UIManager::Instance();
+        if (!ui) return false;
+        app->Run(10);
+        ui->EndFirstLoading(false);
+        for (int i = 0; i < 600; ++i) {
+            app->RunFrame();
+            if (ui->IsShowing(UIKind::HomeScreen) && !ui->transitionUI->IsLoading()) break;
+        }
+        if (!ui->IsShowing(UIKind::HomeScreen)) return false;
+        app->Run(300);  // the entry moves, the guide's fade, a few strokes and pulses
+        return true;
+    }
+};
+
+// The current frame drawn by the engine, with every quad and clip recorded, as bare SDL calls;
+// `picture`: the engine's picture of it.
+benchraw::RawFrame RecordFrame(eng::Application& app, eng::Pixels* picture = nullptr) {
+    eng::SdlRenderer& sdl = *app.Renderer();
+    std::vector<eng::SdlRenderer::RecordedOp> ops;
+    sdl.record = &ops;
+    app.Draw().Render();
+    sdl.record = nullptr;
+    if (picture) *picture = sdl.ReadPixels();
+    return benchraw::ToRaw(ops, sdl);
+}
+
+SDL_Color ClearColor(const eng::DrawSystem& draw) {
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    const eng::Color c = draw.clearColor;
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+void SetFillCounters(benchmark::State& state, const benchraw::RawFrame& raw) {
+    state.counters["quads"] = static_cast<double>(raw.ops.size());
+    state.counters["mpx_blended"] = raw.fill.blended / 1e6;
+    state.counters["mpx_copied"] = raw.fill.copied / 1e6;
+    state.counters["mpx_scaled"] = raw.fill.scaled / 1e6;
+}
+
+void BM_HomeFrame(benchmark::State& state) {
+    HomeRun run;
+    if (!run.Start(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
+        return state.SkipWithError("home did not come up");
+    SetFillCounters(state, RecordFrame(*run.app));
+    const long before = benchalloc::Count();
+    long frames = 0;
+    for (auto _ : state) {
+        run.app->RunFrame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(benchalloc::Count() - before) / std::max(1L, frames);
+}
+
+void BM_HomeEngine(benchmark::State& state) {
+    HomeRun run;
+    if (!run.Start(1080, 1920)) return state.SkipWithError("home did not come up");
+    run.app->Renderer()->rasterise = false;
+    const long before = benchalloc::Count();
+    long frames = 0;
+    for (auto _ : state) {
+        run.app->RunFrame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(benchalloc::Count() - before) / std::max(1L, frames);
+}
+
+void BM_HomeDraw(benchmark::State& state) {
+    HomeRun run;
+    if (!run.Start(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
+        return state.SkipWithError("home did not come up");
+    eng::DrawSystem& draw = run.app->Draw();
+    for (auto _ : state) {
+        draw.Render();
+        draw.GetRenderer()->Present();
+    }
+    state.counters["graphics"] = static_cast<double>(draw.LastItemCount());
+}
+
+// Records the current frame, drawn by the engine, and checks that its bare SDL replay makes the
+// same picture; the raw frame, or an error on the benchmark.
+bool RecordChecked(benchmark::State& state, eng::Application& app, benchraw::RawFrame& raw) {
+    eng::DrawSystem& draw = app.Draw();
+    eng::SdlRenderer& sdl = *app.Renderer();
+    eng::Pixels engine;
+    raw = RecordFrame(app, &engine);
+    benchraw::Replay(sdl.Handle(), raw, sdl.Viewport(), ClearColor(draw));
+    const eng::Pixels bare = sdl.ReadPixels();
+    const long differ = benchraw::CountDifferentPixels(engine, bare);
+    state.counters["px_differing"] = static_cast<double>(differ);
+    state.counters["unsupported_quads"] = raw.unsupported;
+    if (engine.Empty() || differ != 0 || raw.unsupported != 0) {
+        const std::string why =
+            "the bare SDL replay does not make the engine's picture: " + std::to_string(differ) +
+            " pixels differ, " + std::to_string(raw.unsupported) + " quads not replayed";
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_HomeRawFloor(benchmark::State& state) {
+    HomeRun run;
+    if (!run.Start(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
+        return state.SkipWithError("home did not come up");
+    benchraw::RawFrame raw;
+    if (!RecordChecked(state, *run.app, raw)) return;
+    SetFillCounters(state, raw);
+    eng::SdlRenderer& sdl = *run.app->Renderer();
+    const SDL_Color clear = ClearColor(run.app->Draw());
+    const SDL_Rect vp = sdl.Viewport();
+    for (auto _ : state) {
+        benchraw::Replay(sdl.Handle(), raw, vp, clear);
+        SDL_RenderPresent(sdl.Handle());
+    }
+}
+
+void BM_HomeWindow(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return state.SkipWithError("no display (DISPLAY is not set)");
+    HomeRun run;
+    if (!run.Start(720, 1280, /*window=*/true)) return state.SkipWithError("no window");
+    benchraw::RawFrame raw;
+    if (!RecordChecked(state, *run.app, raw)) return;
+    SetFillCounters(state, raw);
+    eng::SdlRenderer& sdl = *run.app->Renderer();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl.Handle(), &info);
+    state.SetLabel(info.name ? info.name : "?");
+    const SDL_Color clear = ClearColor(run.app->Draw());
+    const SDL_Rect vp = sdl.Viewport();
+    const bool bare = state.range(0) == 1;
+    for (auto _ : state) {
+        if (bare) {
+            SDL_PumpEvents();
+            benchraw::Replay(sdl.Handle(), raw, vp, clear);
+            SDL_RenderPresent(sdl.Handle());
+        } else {
+            run.app->RunFrame();
+        }
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_HomeFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeDraw)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeRawFloor)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(600)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
