@@ -205,17 +205,25 @@ inline RawFrame ToRaw(const std::vector<eng::SdlRenderer::RecordedOp>& ops, eng:
     return out;
 }
 
-// One frame of the raw calls: the backend's clear (letterbox, then the viewport), then the ops.
+// One frame of the raw calls: the backend's clear (letterbox bars, if any, then the viewport),
+// then the ops.
 inline void Replay(SDL_Renderer* R, const RawFrame& raw, const SDL_Rect& viewport,
                    SDL_Color clear) {
     static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderSetClipRect(R, nullptr);
-    SDL_SetRenderDrawColor(R, 0, 0, 0, 255);
-    SDL_RenderClear(R);
-    SDL_SetRenderDrawBlendMode(R, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(R, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(R, &viewport);
-    SDL_SetRenderDrawBlendMode(R, SDL_BLENDMODE_BLEND);
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(R, &dw, &dh);
+    if (viewport.w < dw || viewport.h < dh) {
+        SDL_SetRenderDrawColor(R, 0, 0, 0, 255);
+        SDL_RenderClear(R);
+        SDL_SetRenderDrawBlendMode(R, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(R, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(R, &viewport);
+        SDL_SetRenderDrawBlendMode(R, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawColor(R, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(R);
+    }
     SDL_RenderSetClipRect(R, &viewport);
     for (const RawOp& o : raw.ops) {
         switch (o.kind) {

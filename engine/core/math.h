@@ -104,6 +104,7 @@ struct Mat2D {
     constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     constexpr Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     constexpr float Determinant() const { return a * d - b * c; }
+    constexpr bool operator==(const Mat2D&) const = default;
     Mat2D Inverse() const {
         float det = Determinant();
         if (std::fabs(det) < 1e-12f) return Identity();

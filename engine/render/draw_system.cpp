@@ -114,6 +114,15 @@ void DrawSystem::RemoveRendererReleaseHook(int id) {
     std::erase_if(releaseHooks_, [id](const auto& h) { return h.first == id; });
 }
 
+int DrawSystem::AddPreRenderHook(std::function<void()> hook) {
+    preRenderHooks_.emplace_back(++lastPreRenderHook_, std::move(hook));
+    return lastPreRenderHook_;
+}
+
+void DrawSystem::RemovePreRenderHook(int id) {
+    std::erase_if(preRenderHooks_, [id](const auto& h) { return h.first == id; });
+}
+
 void DrawSystem::SetLogicalSize(Vec2 size) {
     logical_ = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
     if (renderer_) renderer_->SetLogicalSize(logical_);
@@ -296,14 +305,29 @@ bool DrawSystem::RenderCamera(Camera& cam) {
     return true;
 }
 
+size_t DrawSystem::FirstSeenItem() const {
+    const Rect screen{-logical_.x * 0.5f, -logical_.y * 0.5f, logical_.x, logical_.y};
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Item& it = items_[i];
+        if (it.clip >= 0 && Intersect(clips_[it.clip], screen) != screen) continue;
+        if (it.graphic->CoversOpaque(it.matrix, it.rect, it.alpha, screen)) return i;
+    }
+    return 0;
+}
+
 void DrawSystem::Render() {
     if (!renderer_) return;
     Renderer& r = *renderer_;
+    // By index: a hook may add or remove hooks.
+    for (size_t i = 0; i < preRenderHooks_.size(); ++i) preRenderHooks_[i].second();
     RenderTargets();
     r.SetRenderTarget(nullptr);
     r.Clear(clearColor);
     BuildList();
-    DrawItems(r, 0, items_.size());
+    // Whatever lies under an opaque full-screen picture cannot be seen: it is not drawn.
+    const size_t first = FirstSeenItem();
+    hidden_ = first;
+    DrawItems(r, first, items_.size());
 }
 
 void DrawSystem::RenderTargets() {

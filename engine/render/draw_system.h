@@ -48,6 +48,11 @@ class DrawSystem : public Service {
     // type, so engine/render stays below engine/assets. Returns an id for removal.
     int AddRendererReleaseHook(std::function<void()> hook);
     void RemoveRendererReleaseHook(int id);
+    // Run at the start of every Render (each drawn frame, Capture, screenshots), before the
+    // cameras with targets: where a cached picture is brought up to date when what it shows has
+    // changed. Returns an id for removal.
+    int AddPreRenderHook(std::function<void()> hook);
+    void RemovePreRenderHook(int id);
 
     void SetLogicalSize(Vec2 size);  // logical UI pixels, default 1080 x 1920
     Vec2 LogicalSize() const { return logical_; }
@@ -113,6 +118,9 @@ class DrawSystem : public Service {
     void RemoveCamera(Camera* c);
 
     size_t LastItemCount() const { return items_.size(); }
+    // Graphics of the last screen frame left undrawn: they lie under an opaque picture that
+    // covers the whole screen (Graphic::CoversOpaque).
+    size_t LastHiddenCount() const { return hidden_; }
 
   private:
     // The topmost hit at `p` (all == null), or every hit, topmost first, appended to *all.
@@ -130,6 +138,8 @@ class DrawSystem : public Service {
     void Walk(SceneObject& obj, const Mat2D& parentM, const Rect& parentRect, float alpha, int clip,
               bool blocked, const Camera* filter, bool forScreen);
     void DrawItems(Renderer& r, size_t from, size_t to);
+    // The first item of the screen list that can be seen: the topmost opaque full-screen one.
+    size_t FirstSeenItem() const;
     void CollectLayout(SceneObject& obj);
 
     Engine& engine_;
@@ -151,6 +161,9 @@ class DrawSystem : public Service {
     int lateHook_ = 0, drawHook_ = 0;
     std::vector<std::pair<int, std::function<void()>>> releaseHooks_;
     int lastReleaseHook_ = 0;
+    std::vector<std::pair<int, std::function<void()>>> preRenderHooks_;
+    int lastPreRenderHook_ = 0;
+    size_t hidden_ = 0;
 };
 
 }  // namespace eng

@@ -52,6 +52,18 @@ class Graphic : public Component {
     // with it while it still lives; Draw makes them again on the next one.
     virtual void ReleaseRendererResources() {}
 
+    // True when this graphic, drawn with `matrix`, `rect` and the inherited `alpha`, paints every
+    // pixel of `area` (logical pixels of the screen) opaque, so that nothing drawn before it
+    // there can be seen. Default: false (a graphic that cannot tell never hides anything).
+    virtual bool CoversOpaque(const Mat2D& matrix, const Rect& rect, float alpha,
+                              const Rect& area) const {
+        (void)matrix;
+        (void)rect;
+        (void)alpha;
+        (void)area;
+        return false;
+    }
+
     // Pointer hit test with a point in the object's local space (origin at the pivot).
     // Default: inside the object's rect.
     virtual bool HitTestLocal(Vec2 localPoint, const Rect& localRect) const {

@@ -26,6 +26,10 @@ class Texture {
     virtual ~Texture() = default;
     int width = 0;
     int height = 0;
+    // Every pixel has alpha 255: drawn at full alpha it needs no blending and hides what lies
+    // under it. The renderer sets it for pictures it makes; whoever fills a render target with
+    // an opaque picture may set it for the target.
+    bool opaque = false;
 };
 
 // A picture as the game uses it: a region of a texture (pixels, top-left origin) and a pivot.

@@ -215,11 +215,12 @@ void SdlRenderer::Clear(Color color) {
     if (!rasterise) return;
     UpdateMapping();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!target_) {
+    const SDL_Rect vp = Viewport();
+    if (!target_ && (vp.w < DeviceWidth() || vp.h < DeviceHeight())) {
+        // Letterbox bars, then the logical screen.
         SDL_Color lb = ToSdl(letterboxColor);
         SDL_SetRenderDrawColor(renderer_, lb.r, lb.g, lb.b, 255);
         SDL_RenderClear(renderer_);
-        SDL_Rect vp = Viewport();
         SDL_Color c = ToSdl(color);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);

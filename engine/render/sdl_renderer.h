@@ -17,7 +17,6 @@ class SdlTexture final : public Texture {
     ~SdlTexture() override;
     SDL_Texture* handle = nullptr;
     bool isTarget = false;
-    bool opaque = false;  // every pixel has alpha 255: drawn without blending when untinted alpha
 };
 
 class SdlRenderer final : public Renderer {

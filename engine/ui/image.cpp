@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
@@ -25,6 +26,19 @@ void Image::SetNativeSize() {
     Vec2 parent = Owner()->ParentSize();
     t.sizeDelta =
         Vec2{sprite_.region.w, sprite_.region.h} - Scale(parent, t.anchorMax - t.anchorMin);
+}
+
+bool Image::CoversOpaque(const Mat2D& m, const Rect& r, float alpha, const Rect& area) const {
+    // What the renderer draws with an alpha byte of 255.
+    if (color.a * alpha < 254.5f / 255.0f) return false;
+    if (HasSprite() && (!sprite_.texture->opaque || type != Type::Simple || preserveAspect))
+        return false;
+    if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f) return false;
+    const Vec2 p0 = m.Apply({r.x, r.y}), p1 = m.Apply({r.x + r.w, r.y + r.h});
+    constexpr float kSlack = 0.01f;  // float noise only: quads are snapped to whole pixels
+    return std::min(p0.x, p1.x) <= area.x + kSlack && std::min(p0.y, p1.y) <= area.y + kSlack &&
+           std::max(p0.x, p1.x) >= area.x + area.w - kSlack &&
+           std::max(p0.y, p1.y) >= area.y + area.h - kSlack;
 }
 
 void Image::Draw(DrawContext& ctx) {

@@ -76,17 +76,31 @@ void UIGuideController::StartGuiding(eng::SceneObject* target, eng::Vec2 start, 
 }
 
 void UIGuideController::MoveFromStartPos() {
-    eng::SceneObject* hand = handRect.Get();
-    if (!hand) return;
-    hand->transform.anchoredPosition = startPos;
-    eng::Tweens().AnchorPos(hand, endPos, duration).OnComplete([this] { MoveFromEndPos(); });
+    Stroke(true);
 }
 
 void UIGuideController::MoveFromEndPos() {
+    Stroke(false);
+}
+
+void UIGuideController::Stroke(bool fromStart) {
     eng::SceneObject* hand = handRect.Get();
     if (!hand) return;
-    hand->transform.anchoredPosition = endPos;
-    eng::Tweens().AnchorPos(hand, startPos, duration).OnComplete([this] { MoveFromStartPos(); });
+    eng::Tweens().KillTweensOf(hand);
+    hand->transform.anchoredPosition = fromStart ? startPos : endPos;
+    // Both strokes in one endless tween, made once: a stroke a loop would make a tween (and its
+    // callbacks) on every stroke, for as long as the guide shows. Each stroke eases out.
+    const eng::Vec2 a = fromStart ? startPos : endPos, b = fromStart ? endPos : startPos;
+    eng::Tweens()
+        .Virtual(hand, 0, 2, 2 * duration,
+                 [hand, a, b](float t) {
+                     const bool back = t >= 1;
+                     const float e = eng::EaseValue(eng::kDefaultEase, back ? t - 1 : t);
+                     hand->transform.anchoredPosition =
+                         back ? eng::Lerp(b, a, e) : eng::Lerp(a, b, e);
+                 })
+        .SetEase(eng::Ease::Linear)
+        .SetLoops(-1);
 }
 
 void UIGuideController::Cancel() {

@@ -32,14 +32,15 @@ class UIGuideController : public eng::Component {
     // angle: degrees about z; isShowDark: draw the dark layer.
     void StartGuiding(eng::SceneObject* target, eng::Vec2 start, eng::Vec2 end, float angle,
                       float duration, bool isShowDark);
-    void MoveFromStartPos();  // hand at startPos, slide to endPos, then MoveFromEndPos
-    void MoveFromEndPos();    // hand at endPos, slide to startPos, then MoveFromStartPos
+    void MoveFromStartPos();  // hand at startPos, slides to endPos and back, until stopped
+    void MoveFromEndPos();    // the same strokes from endPos
     void Cancel();
     // Showing: started and not yet hidden by a cancel.
     bool IsShowing() const;
 
   private:
     void StopTweens();
+    void Stroke(bool fromStart);
     eng::EventToken cancelToken_ = 0;
     bool cancelled_ = false;
 };

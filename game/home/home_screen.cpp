@@ -73,6 +73,10 @@ void HomeScreen::WireButtons() {
     Wire(bgBtn.Get(), &HomeScreen::OnClosePoseTab);
 }
 
+void HomeScreen::OnDisable() {
+    StopPulse();
+}
+
 void HomeScreen::OnDestroy() {
     for (Wiring& w : wired_)
         if (eng::Button* b = w.button.Get()) b->onClick.Remove(w.token);
@@ -209,35 +213,53 @@ void HomeScreen::RunEntryAnimation() {
     move(ObjectOf(avatarBtn.Get()), {787, -117}, {268, 310},
          tut == 0 ? when(&HomeScreen::StartGuidingAvatarBtn) : std::function<void()>{});
 
-    StopRoutine(pulse_);
+    StopPulse();
     pulse_ = StartRoutine(Pulse());
+}
+
+void HomeScreen::StopPulse() {
+    StopRoutine(pulse_);
+    eng::Tweens().Kill(battlePulse_);
+    eng::Tweens().Kill(avatarPulse_);
+}
+
+// One endless tween a button, made once: up to 1.2, back to 1, then still until its turn comes
+// again (every 2 x kPulseEvery; the dressing button kPulseEvery after the battle one). While
+// still it leaves the scale alone (a press scales the button too).
+eng::TweenHandle HomeScreen::StartPulse(eng::SceneObject* b, float delay) {
+    if (!b) return {};
+    constexpr float kUpTo = 1.2f, kPeriod = 2 * kPulseEvery;
+    const float from = b->transform.localScale.x;
+    auto apply = [b, from, landed = false](float t) mutable {
+        float s = 1;
+        if (t < kPulseUp) {
+            s = from + (kUpTo - from) * eng::EaseValue(eng::kDefaultEase, t / kPulseUp);
+            landed = false;
+        } else if (t < kPulseUp + kPulseDown) {
+            s = kUpTo +
+                (1 - kUpTo) * eng::EaseValue(eng::kDefaultEase, (t - kPulseUp) / kPulseDown);
+        } else if (landed) {
+            return;
+        } else {
+            landed = true;
+        }
+        b->transform.localScale = {s, s, s};
+    };
+    return eng::Tweens()
+        .Virtual(b, 0, kPeriod, kPeriod, std::move(apply))
+        .SetEase(eng::Ease::Linear)
+        .SetLoops(-1)
+        .SetDelay(delay);
 }
 
 eng::Routine HomeScreen::Pulse() {
     co_await eng::WaitRealSeconds{kPulseDelay};
-    bool battle = true;
-    for (;;) {
-        eng::SceneObject* b = ObjectOf(battle ? battleBtn.Get() : avatarBtn.Get());
-        if (b) {
-            // Only the button's own last pulse is stopped: its entry move may still be running
-            // (a long first frame, or the time scale at 0), and it must always arrive.
-            eng::TweenHandle& last = battle ? battlePulse_ : avatarPulse_;
-            eng::Tweens().Kill(last);
-            eng::Ref<eng::SceneObject> ref = b;
-            eng::Ref<HomeScreen> self = this;
-            eng::Tween& up = eng::Tweens().Scale(b, 1.2f, kPulseUp);
-            last = up.Handle();
-            up.OnComplete([ref, self, battle] {
-                HomeScreen* s = self.Get();
-                eng::SceneObject* o = ref.Get();
-                if (!s || !o) return;
-                (battle ? s->battlePulse_ : s->avatarPulse_) =
-                    eng::Tweens().Scale(o, 1.0f, kPulseDown).Handle();
-            });
-        }
-        battle = !battle;
-        co_await eng::WaitSeconds{kPulseEvery};
-    }
+    // Only the buttons' own pulses are stopped: an entry move may still be running (a long
+    // first frame, or the time scale at 0), and it must always arrive.
+    eng::Tweens().Kill(battlePulse_);
+    eng::Tweens().Kill(avatarPulse_);
+    battlePulse_ = StartPulse(ObjectOf(battleBtn.Get()), 0);
+    avatarPulse_ = StartPulse(ObjectOf(avatarBtn.Get()), kPulseEvery);
 }
 
 // --- guide ---

@@ -52,6 +52,7 @@ class HomeScreen : public eng::Component {
 
     void Awake() override;  // wires the handlers of the buttons that exist
     void OnDestroy() override;
+    void OnDisable() override;  // the pulse stops with the screen
 
     void Show();
     void UpdateAvatar();
@@ -80,6 +81,8 @@ class HomeScreen : public eng::Component {
     void CoveredStep();
     void RunEntryAnimation();
     eng::Routine Pulse();
+    eng::TweenHandle StartPulse(eng::SceneObject* button, float delay);
+    void StopPulse();
     bool GuideShowing() const;
     void WireButtons();
     void Wire(eng::Button* b, void (HomeScreen::*handler)());

@@ -1,7 +1,9 @@
 // BuildStage: the stage's objects in the main scene.
 //
-//   StageBackground   overlay canvas, order 0: background, dark backdrop, stage light,
-//                     spotlight, snow (all behind the doll)
+//   StageLayers       camera canvas of the still layers: background, dark backdrop and
+//                     spotlight, drawn into one picture when they change (StageLayerCache)
+//   StageBackground   overlay canvas, order 0: that picture, the stage light, snow (all behind
+//                     the doll)
 //   StageCamera       draws the "Character" layer (the doll) at order 100, under the screens
 //   StageUICamera     draws the "UI" layer of world canvases (the doll while scoring, the
 //                     opponent) at order 250, above the screens and under the popups
@@ -29,6 +31,7 @@
 #include "game/stage/character_snapshot.h"
 #include "game/stage/stage.h"
 #include "game/stage/stage_doll_effects.h"
+#include "game/stage/stage_layer_cache.h"
 #include "game/stage/stage_light_rig.h"
 #include "game/stage/stage_notice_text.h"
 #include "platform/paths.h"
@@ -151,28 +154,37 @@ void Stage::BuildStage(SceneObject& mainRoot) {
     }
 
     // --- behind the doll ---
-    SceneObject* back =
-        Root(mainRoot, "StageBackground", CanvasMode::Overlay, order::kStageBackground);
-    SceneObject* bgObj = ui::Child(back, "GameBG", {0, 0}, ui);
+    SceneObject* layers =
+        Root(mainRoot, "StageLayers", CanvasMode::Camera, order::kStageBackground);
+    SceneObject* bgObj = ui::Child(layers, "GameBG", {0, 0}, ui);
     gameBG = AddImage(bgObj, homeBgSp, Color::White());
     bgObj->AddComponent<StageCoverFit>();
 
-    SceneObject* dark = ui::Fill(back, "CharacterDark");
+    SceneObject* dark = ui::Fill(layers, "CharacterDark");
     AddImage(dark, nullptr, Color::FromBytes(24, 14, 34, 150));
     dark->SetActive(false);
     characterDark = dark;
 
+    // A picture at the device's resolution, as the other layers become one.
+    SceneObject* spot = ui::Child(layers, "CharacterSpotLight", {0, 0}, {1080, 1920});
+    AddImage(spot, assets.LoadSprite("Stage/Spotlight"), Color(1, 1, 1, 0.9f));
+    spot->SetActive(false);
+    characterSpotLight = spot;
+
+    SceneObject* back =
+        Root(mainRoot, "StageBackground", CanvasMode::Overlay, order::kStageBackground);
+    SceneObject* pictureObj = ui::Fill(back, "StageLayersPicture");
+    eng::Image* picture = AddImage(pictureObj, nullptr, Color::White());
+    pictureObj->SetActive(false);  // until the layers are first drawn into it
+    back->AddComponent<StageLayerCache>()->Init(*layers, *picture, {bgObj, dark, spot});
+
+    // The light and the snow move every frame: drawn over the still layers' picture.
     SceneObject* light = ui::Child(back, "CharacterLight", {0, 0}, {0, 0});
     auto* lightAnim = light->AddComponent<eng::SkeletonAnimation>();
     lightAnim->scale = 100;  // rig units -> logical px
     lightAnim->raycastTarget = false;
     lightAnim->SetData(StageLightRig(*engine));
     characterLight = light;
-
-    SceneObject* spot = ui::Child(back, "CharacterSpotLight", {0, 0}, {1080, 1920});
-    AddImage(spot, assets.LoadSprite("Stage/Spotlight"), Color(1, 1, 1, 0.9f));
-    spot->SetActive(false);
-    characterSpotLight = spot;
 
     SceneObject* snowObj = back->CreateChild("Snow");
     snowObj->transform.anchorMin = snowObj->transform.anchorMax = {0.5f, 1};

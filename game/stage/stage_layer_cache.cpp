@@ -1,0 +1,151 @@
+#include "game/stage/stage_layer_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/canvas.h"
+#include "engine/render/draw_system.h"
+#include "engine/ui/image.h"
+
+namespace pellavine {
+
+namespace {
+
+void SetLayerDeep(eng::SceneObject& o, const std::string& layer) {
+    o.layer = layer;
+    for (const auto& ch : o.Children()) SetLayerDeep(*ch, layer);
+}
+
+}  // namespace
+
+void StageLayerCache::Init(eng::SceneObject& layersRoot, eng::Image& picture,
+                           std::initializer_list<eng::SceneObject*> layers) {
+    eng::Engine* engine = eng::Engine::Current();
+    auto* canvas = layersRoot.GetComponent<eng::Canvas>();
+    if (!engine || !canvas) {
+        eng::log::Error("StageLayerCache: no engine or no canvas on the layers");
+        return;
+    }
+    draw_ = &engine->GetService<eng::DrawSystem>();
+    root_ = &layersRoot;
+    canvas_ = canvas;
+    picture_ = &picture;
+    for (eng::SceneObject* o : layers) layers_.emplace_back(o);
+    drawn_.reserve(layers_.size());
+    now_.reserve(layers_.size());
+    // Inactive: never a screen camera, never drawn each frame; Refresh draws it when needed.
+    eng::SceneObject* camObj = layersRoot.CreateChild("StageLayersCamera");
+    camObj->SetActive(false);
+    auto* cam = camObj->AddComponent<eng::Camera>();
+    cam->cullingLayers = {kLayer};
+    camera_ = cam;
+    canvas->mode = eng::CanvasMode::Camera;
+    canvas->worldCamera = cam;
+    SetLayerDeep(layersRoot, kLayer);
+    preHook_ = draw_->AddPreRenderHook([this] { Refresh(); });
+    releaseHook_ = draw_->AddRendererReleaseHook([this] { Release(); });
+}
+
+void StageLayerCache::OnDestroy() {
+    if (!draw_) return;
+    draw_->RemovePreRenderHook(preHook_);
+    draw_->RemoveRendererReleaseHook(releaseHook_);
+    Release();
+    draw_ = nullptr;
+}
+
+void StageLayerCache::Capture(std::vector<LayerState>& out) const {
+    out.clear();
+    for (const auto& ref : layers_) {
+        LayerState s;
+        const eng::SceneObject* o = ref.Get();
+        if (o && o->ActiveInHierarchy() && !o->IsDestroyRequested()) {
+            s.shown = true;
+            s.matrix = o->WorldMatrix();
+            s.rect = o->LocalRect();
+            if (const auto* img = o->GetComponent<eng::Image>(); img && img->Enabled()) {
+                s.color = img->color;
+                if (const eng::Sprite* sp = img->GetSprite()) {
+                    s.texture = sp->texture;
+                    s.region = sp->region;
+                }
+            }
+        }
+        out.push_back(s);
+    }
+}
+
+void StageLayerCache::Refresh() {
+    eng::Renderer* r = draw_ ? draw_->GetRenderer() : nullptr;
+    eng::Camera* cam = camera_.Get();
+    eng::Image* picture = picture_.Get();
+    if (!r || !cam || !picture || direct_) return;
+    // The logical screen at the device's pixels, as the screen shows it.
+    const eng::Vec2 logical = draw_->LogicalSize();
+    const float s = std::min(static_cast<float>(draw_->ScreenWidth()) / logical.x,
+                             static_cast<float>(draw_->ScreenHeight()) / logical.y);
+    const int w = std::max(1, static_cast<int>(std::lround(logical.x * s)));
+    const int h = std::max(1, static_cast<int>(std::lround(logical.y * s)));
+    Capture(now_);
+    if (target_ && w == targetW_ && h == targetH_ && logical == logical_ && now_ == drawn_) return;
+    if (!target_ || w != targetW_ || h != targetH_) {
+        Release();
+        if (r->SupportsRenderTarget(eng::GraphicsFormat::R8G8B8A8_UNorm))
+            target_ = r->CreateRenderTarget(w, h);
+        if (!target_) {
+            DrawDirectly();
+            return;
+        }
+        targetW_ = w;
+        targetH_ = h;
+    }
+    // Cleared to the screen's colour, made opaque: the picture hides all that is under it, as
+    // the background did.
+    eng::Color clear = draw_->clearColor;
+    clear.a = 1;
+    cam->backgroundColor = clear;
+    cam->clearTarget = true;
+    cam->targetTexture = target_.get();
+    draw_->RenderCamera(*cam);
+    cam->targetTexture = nullptr;
+    target_->opaque = true;
+    eng::Sprite sprite;
+    sprite.texture = target_.get();
+    sprite.region = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    picture->SetSprite(&sprite);
+    if (eng::SceneObject* o = picture->Owner()) o->SetActive(true);
+    drawn_ = now_;
+    logical_ = logical;
+    ++draws_;
+}
+
+void StageLayerCache::Release() {
+    if (eng::Image* picture = picture_.Get()) {
+        picture->SetSprite(nullptr);
+        if (eng::SceneObject* o = picture->Owner()) o->SetActive(false);
+    }
+    target_.reset();
+    targetW_ = targetH_ = 0;
+    drawn_.clear();
+    if (direct_) {
+        // A new renderer may have render targets: try the picture again.
+        direct_ = false;
+        if (eng::Canvas* c = canvas_.Get()) c->mode = eng::CanvasMode::Camera;
+    }
+}
+
+void StageLayerCache::DrawDirectly() {
+    eng::log::Warn("Stage: no render target for the stage's still layers; drawn each frame");
+    direct_ = true;
+    // An overlay at the stage background's order, before it among the roots: the same order.
+    if (eng::Canvas* c = canvas_.Get()) {
+        c->mode = eng::CanvasMode::Overlay;
+        c->sortOrder = eng::draw_order::kStageBackground;
+    }
+}
+
+}  // namespace pellavine
