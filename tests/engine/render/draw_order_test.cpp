@@ -135,4 +135,43 @@ TEST_F(DrawOrderTest, ScreenRectOfFindsUiAndWorldObjectsOnTheScreen) {
     EXPECT_FALSE(draw().ScreenRectOf(*button, r));
 }
 
+TEST_F(DrawOrderTest, WhatLiesUnderAnOpaqueFullScreenPictureIsNotDrawnButStillHit) {
+    SceneObject* stage = Root("Stage");
+    Square(stage, "Sky", {0, 0}, {1080, 1920}, Color(1, 0, 0));
+    SceneObject* button = Square(stage, "Button", {0, 0}, {200, 200}, Color(0, 1, 0));
+    SceneObject* screens = Root("Screens");
+    screens->AddComponent<eng::Canvas>()->sortOrder = eng::draw_order::kScreens;
+    SceneObject* cover = Square(screens, "Cover", {0, 0}, {1080, 1920}, Color(0, 0, 1));
+    auto* coverImg = cover->GetComponent<eng::Image>();
+    coverImg->raycastTarget = false;
+    Square(screens, "Badge", {300, 300}, {100, 100}, Color(1, 1, 1));
+    struct Case {
+        const char* name;
+        float alpha;
+        eng::Vec2 size;
+        size_t hidden;
+        Color centre;
+    };
+    const Case cases[] = {
+        {"opaque and full screen", 1, {1080, 1920}, 2, Color(0, 0, 1)},
+        {"larger than the screen", 1, {1300, 2100}, 2, Color(0, 0, 1)},
+        {"see-through", 0.5f, {1080, 1920}, 0, Color::FromBytes(0, 128, 127)},
+        {"a strip left uncovered", 1, {1060, 1920}, 0, Color(0, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coverImg->color.a = c.alpha;
+        cover->transform.sizeDelta = c.size;
+        Frame();
+        EXPECT_EQ(draw().LastHiddenCount(), c.hidden);
+        const eng::Pixels p = renderer->ReadPixels();
+        const Color got = PixelAtLogical(p, {0, 0});
+        EXPECT_NEAR(got.g, c.centre.g, 0.01f);
+        EXPECT_NEAR(got.b, c.centre.b, 0.01f);
+        EXPECT_EQ(PixelAtLogical(p, {300, 300}), Color(1, 1, 1));  // drawn after the cover
+        // Hits do not depend on what is drawn: the button under the cover still takes them.
+        EXPECT_EQ(draw().Raycast({0, 0}), button->GetComponent<eng::Image>());
+    }
+}
+
 }  // namespace
