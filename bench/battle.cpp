@@ -16,11 +16,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "alloc_count.h"
 #include "engine/app/application.h"
 #include "engine/assets/asset_store.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/draw_system.h"
+#include "engine/testing/alloc_count.h"
 #include "game/app/boot_scene.h"
 #include "game/battle_result/scoring_screen.h"
 #include "game/effects/single_vfx_controller.h"
@@ -78,9 +78,9 @@ void BM_ScoringFrame(benchmark::State& state) {
     double render = 0;
     long allocs = 0;
     for (auto _ : state) {
-        const long before = benchalloc::Count();
+        const long before = alloccount::Count();
         run.app->RunFrame();
-        allocs += benchalloc::Count() - before;
+        allocs += alloccount::Count() - before;
         state.PauseTiming();
         const auto c = Clock::now();
         draw.Render();

@@ -14,10 +14,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "alloc_count.h"
 #include "engine/app/application.h"
 #include "engine/assets/asset_store.h"
 #include "engine/render/draw_system.h"
+#include "engine/testing/alloc_count.h"
 #include "engine/ui/recycling_list.h"
 #include "game/app/boot_scene.h"
 #include "game/dress_up/body_tab_item.h"
@@ -108,9 +108,9 @@ void BM_DressUpSlideFrame(benchmark::State& state) {
         run.ChangeTab(next);
         run.app->Run(2);  // the rows are rebuilt; their slides start
         state.ResumeTiming();
-        const long before = benchalloc::Count();
+        const long before = alloccount::Count();
         for (int f = 0; f < 30; ++f) run.app->RunFrame();  // half a second of sliding rows
-        allocs += benchalloc::Count() - before;
+        allocs += alloccount::Count() - before;
         frames += 30;
     }
     state.counters["frames_per_iteration"] = 30;
@@ -121,14 +121,7 @@ void BM_DressUpIdleFrame(benchmark::State& state) {
     DressUpRun run;
     if (!run.Start(state.range(0) != 0)) return state.SkipWithError("no dress-up screen");
     run.app->Run(240);  // every slide and notice over
-    const long before = benchalloc::Count();
-    long frames = 0;
-    for (auto _ : state) {
-        run.app->RunFrame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(benchalloc::Count() - before) / std::max(1L, frames);
+    alloccount::TimedFrames(state, [&] { run.app->RunFrame(); });
 }
 
 }  // namespace

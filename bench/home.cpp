@@ -22,13 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "alloc_count.h"
 #include "engine/app/application.h"
 #include "engine/render/draw_system.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/testing/alloc_count.h"
 #include "game/home/home_screen.h"
 #include "game/screens/transition_ui.h"
 #include "game/screens/ui_manager.h"
+#include "game/stage/stage.h"
 #include "game_run.h"
 #include "raw_sdl.h"
 
@@ -49,6 +50,11 @@ struct HomeRun : GameRun {
             if (ui->IsShowing(UIKind::HomeScreen) && !ui->transitionUI->IsLoading()) break;
         }
         if (!ui->IsShowing(UIKind::HomeScreen)) return false;
+        // The same outfit in every run (a new player's is drawn at random): the doll's fill
+        // does not change between runs.
+        Stage* stage = Stage::Instance();
+        if (!stage || stage->DefaultItemLines().empty()) return false;
+        stage->QuickSetItem(stage->DefaultItemLines().front());
         app->Run(300);  // the entry moves, the guide's fade, a few strokes and pulses
         return true;
     }
@@ -66,12 +72,6 @@ benchraw::RawFrame RecordFrame(eng::Application& app, eng::Pixels* picture = nul
     return benchraw::ToRaw(ops, sdl);
 }
 
-SDL_Color ClearColor(const eng::DrawSystem& draw) {
-    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-    const eng::Color c = draw.clearColor;
-    return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
 void SetFillCounters(benchmark::State& state, const benchraw::RawFrame& raw) {
     state.counters["quads"] = static_cast<double>(raw.ops.size());
     state.counters["mpx_blended"] = raw.fill.blended / 1e6;
@@ -84,28 +84,14 @@ void BM_HomeFrame(benchmark::State& state) {
     if (!run.Start(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
         return state.SkipWithError("home did not come up");
     SetFillCounters(state, RecordFrame(*run.app));
-    const long before = benchalloc::Count();
-    long frames = 0;
-    for (auto _ : state) {
-        run.app->RunFrame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(benchalloc::Count() - before) / std::max(1L, frames);
+    alloccount::TimedFrames(state, [&] { run.app->RunFrame(); });
 }
 
 void BM_HomeEngine(benchmark::State& state) {
     HomeRun run;
     if (!run.Start(1080, 1920)) return state.SkipWithError("home did not come up");
     run.app->Renderer()->rasterise = false;
-    const long before = benchalloc::Count();
-    long frames = 0;
-    for (auto _ : state) {
-        run.app->RunFrame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(benchalloc::Count() - before) / std::max(1L, frames);
+    alloccount::TimedFrames(state, [&] { run.app->RunFrame(); });
 }
 
 void BM_HomeDraw(benchmark::State& state) {
@@ -127,7 +113,7 @@ bool RecordChecked(benchmark::State& state, eng::Application& app, benchraw::Raw
     eng::SdlRenderer& sdl = *app.Renderer();
     eng::Pixels engine;
     raw = RecordFrame(app, &engine);
-    benchraw::Replay(sdl.Handle(), raw, sdl.Viewport(), ClearColor(draw));
+    benchraw::Replay(sdl.Handle(), raw, sdl.Viewport(), benchraw::Bytes(draw.clearColor));
     const eng::Pixels bare = sdl.ReadPixels();
     const long differ = benchraw::CountDifferentPixels(engine, bare);
     state.counters["px_differing"] = static_cast<double>(differ);
@@ -150,7 +136,7 @@ void BM_HomeRawFloor(benchmark::State& state) {
     if (!RecordChecked(state, *run.app, raw)) return;
     SetFillCounters(state, raw);
     eng::SdlRenderer& sdl = *run.app->Renderer();
-    const SDL_Color clear = ClearColor(run.app->Draw());
+    const SDL_Color clear = benchraw::Bytes(run.app->Draw().clearColor);
     const SDL_Rect vp = sdl.Viewport();
     for (auto _ : state) {
         benchraw::Replay(sdl.Handle(), raw, vp, clear);
@@ -170,7 +156,7 @@ void BM_HomeWindow(benchmark::State& state) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl.Handle(), &info);
     state.SetLabel(info.name ? info.name : "?");
-    const SDL_Color clear = ClearColor(run.app->Draw());
+    const SDL_Color clear = benchraw::Bytes(run.app->Draw().clearColor);
     const SDL_Rect vp = sdl.Viewport();
     const bool bare = state.range(0) == 1;
     for (auto _ : state) {

@@ -51,6 +51,11 @@ struct RawFrame {
     int unsupported = 0;  // quads the replay does not make (cut-up triangles)
 };
 
+inline SDL_Color Bytes(eng::Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
 inline SDL_Rect Meet(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out{0, 0, 0, 0};
     if (!SDL_IntersectRect(&a, &b, &out)) out = {0, 0, 0, 0};

@@ -1,6 +1,7 @@
 // Drawing benchmarks:
 //   BM_DemoDraw/W/H       one frame of the demo scene drawn offscreen (walk + draw + present)
-//   BM_RawSdlFloor/W/H    the same quads of that frame issued by plain SDL calls (the floor);
+//   BM_RawSdlFloor/W/H    the same quads of that frame issued by plain SDL calls (the floor),
+//                         checked pixel for pixel against the engine's picture first;
 //                         engine overhead = DemoDraw / RawSdlFloor (target within 1.3x)
 //   BM_DemoFrame/W/H      a whole frame (input, updates, layout, draw)
 //   BM_ScrollList600/D    the 1,000-row list scrolled for 600 frames, D = 1 with drawing, 0 logic
@@ -14,14 +15,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "alloc_count.h"
 #include "engine/app/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/draw_system.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/testing/alloc_count.h"
 #include "engine/ui/recycling_list.h"
 #include "engine/ui/scroll_view.h"
 #include "game/dev/demo_scene.h"
+#include "raw_sdl.h"
 
 using namespace pellavine;
 
@@ -38,118 +40,6 @@ std::unique_ptr<eng::Application> MakeDemo(int w, int h) {
     pellavine::BuildDemoScene(app->GetEngine());
     app->Run(3);  // warm: text pictures made, rows bound
     return app;
-}
-
-// Records what the engine asks the SDL renderer to do in one frame, and forwards it.
-class Recorder final : public eng::Renderer {
-  public:
-    explicit Recorder(eng::SdlRenderer& r) : r_(r) {}
-    struct Op {
-        int kind;  // 0 quad, 1 push clip, 2 pop clip
-        eng::Quad quad;
-        eng::Rect clip;
-    };
-    std::vector<Op> ops;
-    bool SupportsRenderTarget(eng::GraphicsFormat f) const override {
-        return r_.SupportsRenderTarget(f);
-    }
-    std::unique_ptr<eng::Texture> CreateTexture(const eng::Pixels& p) override {
-        return r_.CreateTexture(p);
-    }
-    bool UpdateTexture(eng::Texture& t, const eng::Pixels& p) override {
-        return r_.UpdateTexture(t, p);
-    }
-    void DrawQuad(const eng::Quad& q) override {
-        ops.push_back({0, q, {}});
-        r_.DrawQuad(q);
-    }
-    std::unique_ptr<eng::Texture> CreateRenderTarget(int w, int h) override {
-        return r_.CreateRenderTarget(w, h);
-    }
-    void SetRenderTarget(eng::Texture* t) override { r_.SetRenderTarget(t); }
-    eng::Texture* GetRenderTarget() const override { return r_.GetRenderTarget(); }
-    void SetLogicalSize(eng::Vec2 s) override { r_.SetLogicalSize(s); }
-    eng::Vec2 LogicalSize() const override { return r_.LogicalSize(); }
-    float PixelScale() const override { return r_.PixelScale(); }
-    void Clear(eng::Color c) override { r_.Clear(c); }
-    void PushClip(const eng::Rect& rc) override {
-        ops.push_back({1, {}, rc});
-        r_.PushClip(rc);
-    }
-    void PopClip() override {
-        ops.push_back({2, {}, {}});
-        r_.PopClip();
-    }
-    eng::Pixels ReadPixels() override { return r_.ReadPixels(); }
-    void Present() override { r_.Present(); }
-
-  private:
-    eng::SdlRenderer& r_;
-};
-
-// One precomputed SDL call of the floor.
-struct RawOp {
-    int kind;  // 0 copy, 1 fill, 2 geometry, 3 clip, 4 no clip
-    SDL_Texture* tex;
-    SDL_Rect src;
-    SDL_FRect dst;
-    SDL_Color col;
-    SDL_Vertex v[4];
-    SDL_Rect clip;
-    SDL_BlendMode blend;  // none for opaque pictures at full alpha, as a careful SDL user would
-};
-
-std::vector<RawOp> ToRaw(const std::vector<Recorder::Op>& ops, eng::SdlRenderer& r) {
-    // Same mapping as the backend: logical (y up, centre) to device pixels.
-    SDL_Rect vp = r.Viewport();
-    const float s = vp.w / r.ScreenLogicalSize().x;
-    const float ox = vp.x + vp.w * 0.5f, oy = vp.y + vp.h * 0.5f;
-    auto dev = [&](eng::Vec2 p) { return SDL_FPoint{ox + p.x * s, oy - p.y * s}; };
-    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-    std::vector<RawOp> out;
-    for (auto& op : ops) {
-        RawOp o{};
-        if (op.kind == 1) {
-            SDL_FPoint a = dev({op.clip.x, op.clip.y + op.clip.h}),
-                       b = dev({op.clip.x + op.clip.w, op.clip.y});
-            o.kind = 3;
-            o.clip = {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
-                      static_cast<int>(b.y - a.y)};
-            out.push_back(o);
-            continue;
-        }
-        if (op.kind == 2) {
-            o.kind = 4;
-            out.push_back(o);
-            continue;
-        }
-        const eng::Quad& q = op.quad;
-        if (q.color.a <= 0.001f) continue;
-        const eng::Mat2D& m = q.transform;
-        o.col = {byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a)};
-        const auto* st = static_cast<const eng::SdlTexture*>(q.texture);
-        o.tex = st ? st->handle : nullptr;
-        o.blend = st && st->opaque && o.col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
-            SDL_FPoint p0 = dev(m.Apply({q.local.x, q.local.y + q.local.h}));
-            SDL_FPoint p1 = dev(m.Apply({q.local.x + q.local.w, q.local.y}));
-            o.dst = {std::round(p0.x), std::round(p0.y), std::round(p1.x) - std::round(p0.x),
-                     std::round(p1.y) - std::round(p0.y)};
-            o.src = {static_cast<int>(q.source.x), static_cast<int>(q.source.y),
-                     static_cast<int>(q.source.w), static_cast<int>(q.source.h)};
-            o.kind = o.tex ? 0 : 1;
-        } else {
-            o.kind = 2;
-            eng::Vec2 c[4] = {{q.local.x, q.local.y + q.local.h},
-                              {q.local.x + q.local.w, q.local.y + q.local.h},
-                              {q.local.x + q.local.w, q.local.y},
-                              {q.local.x, q.local.y}};
-            SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int i = 0; i < 4; ++i) o.v[i] = {dev(m.Apply(c[i])), o.col, uv[i]};
-        }
-        out.push_back(o);
-    }
-    return out;
 }
 
 void BM_DemoDraw(benchmark::State& state) {
@@ -169,58 +59,24 @@ void BM_RawSdlFloor(benchmark::State& state) {
     if (!app) return state.SkipWithError("no renderer");
     eng::DrawSystem& draw = app->Draw();
     eng::SdlRenderer& sdl = *app->Renderer();
-    // Record one frame's quads through the engine, then replay them with bare SDL calls.
-    Recorder recorder(sdl);
-    std::vector<Recorder::Op> ops;
-    // Walk the scene once into the recorder.
-    {
-        const auto& items = draw.BuildList();
-        int clip = -1;
-        for (auto& it : items) {
-            if (it.alpha <= 0.001f) continue;
-            if (it.clip != clip) {
-                if (clip >= 0) recorder.PopClip();
-                clip = it.clip;
-                if (clip >= 0) recorder.PushClip(draw.Clips()[static_cast<size_t>(clip)]);
-            }
-            eng::DrawContext ctx{recorder, *it.graphic->Owner(), it.matrix, it.rect,
-                                 it.alpha, recorder.PixelScale()};
-            it.graphic->Draw(ctx);
-        }
-        if (clip >= 0) recorder.PopClip();
-        ops = recorder.ops;
-    }
-    std::vector<RawOp> raw = ToRaw(ops, sdl);
-    SDL_Renderer* R = sdl.Handle();
-    SDL_SetRenderDrawBlendMode(R, SDL_BLENDMODE_BLEND);
-    static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    // Record one frame's quads as the engine draws it, then replay them with bare SDL calls,
+    // after a check that the replay makes the engine's picture.
+    std::vector<eng::SdlRenderer::RecordedOp> ops;
+    sdl.record = &ops;
+    draw.Render();
+    sdl.record = nullptr;
+    const eng::Pixels engine = sdl.ReadPixels();
+    const benchraw::RawFrame raw = benchraw::ToRaw(ops, sdl);
+    const SDL_Color clear = benchraw::Bytes(draw.clearColor);
+    const SDL_Rect vp = sdl.Viewport();
+    benchraw::Replay(sdl.Handle(), raw, vp, clear);
+    const long differ = benchraw::CountDifferentPixels(engine, sdl.ReadPixels());
+    state.counters["px_differing"] = static_cast<double>(differ);
+    if (differ != 0 || raw.unsupported != 0)
+        return state.SkipWithError("the bare SDL replay does not make the engine's picture");
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(R, 24, 20, 34, 255);
-        SDL_RenderClear(R);
-        for (const RawOp& o : raw) {
-            switch (o.kind) {
-                case 0:
-                    SDL_SetTextureColorMod(o.tex, o.col.r, o.col.g, o.col.b);
-                    SDL_SetTextureAlphaMod(o.tex, o.col.a);
-                    SDL_SetTextureBlendMode(o.tex, o.blend);
-                    SDL_RenderCopyF(R, o.tex, &o.src, &o.dst);
-                    break;
-                case 1:
-                    SDL_SetRenderDrawColor(R, o.col.r, o.col.g, o.col.b, o.col.a);
-                    SDL_RenderFillRectF(R, &o.dst);
-                    break;
-                case 2:
-                    SDL_RenderGeometry(R, o.tex, o.v, 4, kIdx, 6);
-                    break;
-                case 3:
-                    SDL_RenderSetClipRect(R, &o.clip);
-                    break;
-                case 4:
-                    SDL_RenderSetClipRect(R, nullptr);
-                    break;
-            }
-        }
-        SDL_RenderPresent(R);
+        benchraw::Replay(sdl.Handle(), raw, vp, clear);
+        SDL_RenderPresent(sdl.Handle());
     }
     state.counters["quads"] = static_cast<double>(ops.size());
 }
@@ -228,15 +84,8 @@ void BM_RawSdlFloor(benchmark::State& state) {
 void BM_DemoFrame(benchmark::State& state) {
     auto app = MakeDemo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!app) return state.SkipWithError("no renderer");
-    const long before = benchalloc::Count();
-    long frames = 0;
-    for (auto _ : state) {
-        app->RunFrame();
-        ++frames;
-    }
     // The demo's star moves every frame; nothing else changes: an idle UI frame.
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(benchalloc::Count() - before) / std::max(1L, frames);
+    alloccount::TimedFrames(state, [&] { app->RunFrame(); });
 }
 
 void BM_ScrollList600(benchmark::State& state) {
@@ -273,7 +122,7 @@ void BM_ScrollList600(benchmark::State& state) {
         sv->ScrollToStart();
         step();
         state.ResumeTiming();
-        const long before = benchalloc::Count();
+        const long before = alloccount::Count();
         for (int f = 0; f < 600; ++f) {
             sv->SetScrollOffset(std::fmod(f * 23.0f, 90000.0f));  // 23 px a frame: ~13,800 px
             step();
@@ -281,7 +130,7 @@ void BM_ScrollList600(benchmark::State& state) {
             liveMin = std::min(liveMin, live);
             liveMax = std::max(liveMax, live);
         }
-        allocsPerFrame = static_cast<double>(benchalloc::Count() - before) / 600.0;
+        allocsPerFrame = static_cast<double>(alloccount::Count() - before) / 600.0;
         state.PauseTiming();
         app.reset();
         bare.reset();
