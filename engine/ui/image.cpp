@@ -31,8 +31,11 @@ void Image::SetNativeSize() {
 bool Image::CoversOpaque(const Mat2D& m, const Rect& r, float alpha, const Rect& area) const {
     // What the renderer draws with an alpha byte of 255.
     if (color.a * alpha < 254.5f / 255.0f) return false;
-    if (HasSprite() && (!sprite_.texture->opaque || type != Type::Simple || preserveAspect))
-        return false;
+    if (const Sprite* s = GetSprite()) {
+        // A picture decoded when drawn carries the store's texture, or none once released.
+        if (!s->texture || !s->texture->opaque || type != Type::Simple || preserveAspect)
+            return false;
+    }
     if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f) return false;
     const Vec2 p0 = m.Apply({r.x, r.y}), p1 = m.Apply({r.x + r.w, r.y + r.h});
     constexpr float kSlack = 0.01f;  // float noise only: quads are snapped to whole pixels

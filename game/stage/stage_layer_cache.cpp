@@ -70,6 +70,7 @@ void StageLayerCache::Capture(std::vector<LayerState>& out) const {
             if (const auto* img = o->GetComponent<eng::Image>(); img && img->Enabled()) {
                 s.color = img->color;
                 if (const eng::Sprite* sp = img->GetSprite()) {
+                    s.sprite = sp;
                     s.texture = sp->texture;
                     s.region = sp->region;
                 }
@@ -91,6 +92,14 @@ void StageLayerCache::Refresh() {
     const int w = std::max(1, static_cast<int>(std::lround(logical.x * s)));
     const int h = std::max(1, static_cast<int>(std::lround(logical.y * s)));
     Capture(now_);
+    // A picture the store decodes when drawn loses its texture when memory is released: the
+    // layers' picture still holds it, and it is decoded again only when drawn again.
+    for (size_t i = 0; i < now_.size() && i < drawn_.size(); ++i) {
+        LayerState& n = now_[i];
+        const LayerState& d = drawn_[i];
+        if (!n.texture && n.sprite && n.sprite == d.sprite && n.region == d.region)
+            n.texture = d.texture;
+    }
     if (target_ && w == targetW_ && h == targetH_ && logical == logical_ && now_ == drawn_) return;
     if (!target_ || w != targetW_ || h != targetH_) {
         Release();
@@ -118,7 +127,7 @@ void StageLayerCache::Refresh() {
     sprite.region = {0, 0, static_cast<float>(w), static_cast<float>(h)};
     picture->SetSprite(&sprite);
     if (eng::SceneObject* o = picture->Owner()) o->SetActive(true);
-    drawn_ = now_;
+    Capture(drawn_);  // after the draw: pictures decoded when drawn have their textures now
     logical_ = logical;
     ++draws_;
 }

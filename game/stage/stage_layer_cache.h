@@ -52,7 +52,8 @@ class StageLayerCache : public eng::Component {
   private:
     struct LayerState {
         bool shown = false;
-        const eng::Texture* texture = nullptr;
+        const eng::Sprite* sprite = nullptr;
+        const eng::Texture* texture = nullptr;  // compared only, never used
         eng::Rect region;
         eng::Color color;
         eng::Mat2D matrix;
