@@ -57,6 +57,7 @@ TEST_F(HomeTest, TheLoadingBackdropLeavesTheStageUnderItUndrawn) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(Loading()->IsShowing());
     eng::DrawSystem& draw = app->Draw();
+    draw.Capture();  // the backdrop is decoded when first drawn: a cover from then on
     draw.Capture();
     // The stage's picture and its light at least; the doll is drawn above the backdrop.
     EXPECT_GE(draw.LastHiddenCount(), 2u);
