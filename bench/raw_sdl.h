@@ -10,9 +10,8 @@
 //
 // ToRaw makes the backend's choices (snapped edges, flips, no blending for opaque pictures at
 // full alpha, turned pictures as filtered copies on a software renderer, clip rects kept inside
-// the viewport) so that the replay draws the engine's picture pixel for pixel; a benchmark checks
-// that before it times anything. Quads the backend cuts into a grid of triangles are not made
-// here: they are counted (`unsupported`) and the picture check then fails.
+// the viewport, big turned quads cut into the same grid of cells) so that the replay draws the
+// engine's picture pixel for pixel; a benchmark checks that before it times anything.
 #include <SDL.h>
 
 #include <algorithm>
@@ -36,6 +35,8 @@ struct RawOp {
     SDL_Color col{};
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_Vertex v[4]{};
+    std::vector<SDL_Vertex> grid;  // a quad cut into cells, as the backend cuts big ones
+    std::vector<int> gridIndices;
     SDL_Rect clip{};
 };
 
@@ -48,7 +49,6 @@ struct Fill {
 struct RawFrame {
     std::vector<RawOp> ops;
     Fill fill;
-    int unsupported = 0;  // quads the replay does not make (cut-up triangles)
 };
 
 inline SDL_Color Bytes(eng::Color c) {
@@ -200,11 +200,43 @@ inline RawFrame ToRaw(const std::vector<eng::SdlRenderer::RecordedOp>& ops, eng:
             continue;
         const bool inside = minX >= clip.x - side && maxX <= clip.x + clip.w + side &&
                             minY >= clip.y - side && maxY <= clip.y + clip.h + side;
-        if (!inside || w > side || h > side) {
-            ++out.unsupported;
-            continue;
-        }
         out.fill.blended += std::fabs(ux * vy - uy * vx);
+        if (!inside || w > side || h > side) {
+            // The backend's grid of cells sharing their corners; cells off the clip are left out.
+            const int nu = std::clamp(static_cast<int>(std::ceil(w / side)), 1, 256);
+            const int nv = std::clamp(static_cast<int>(std::ceil(h / side)), 1, 256);
+            auto corner = [&](int i, int j) {
+                const float a = static_cast<float>(i) / nu, b = static_cast<float>(j) / nv;
+                SDL_Vertex c = o.v[0];
+                const SDL_FPoint q0 = o.v[0].position, qu = o.v[1].position, qv = o.v[3].position;
+                c.position = {q0.x + (qu.x - q0.x) * a + (qv.x - q0.x) * b,
+                              q0.y + (qu.y - q0.y) * a + (qv.y - q0.y) * b};
+                c.tex_coord = {o.v[0].tex_coord.x + (o.v[1].tex_coord.x - o.v[0].tex_coord.x) * a,
+                               o.v[0].tex_coord.y + (o.v[3].tex_coord.y - o.v[0].tex_coord.y) * b};
+                return c;
+            };
+            const float bx0 = static_cast<float>(clip.x), by0 = static_cast<float>(clip.y);
+            const float bx1 = static_cast<float>(clip.x + clip.w);
+            const float by1 = static_cast<float>(clip.y + clip.h);
+            for (int j = 0; j < nv; ++j) {
+                for (int i = 0; i < nu; ++i) {
+                    const SDL_Vertex cell[4] = {corner(i, j), corner(i + 1, j),
+                                                corner(i + 1, j + 1), corner(i, j + 1)};
+                    float cx0 = cell[0].position.x, cx1 = cx0, cy0 = cell[0].position.y, cy1 = cy0;
+                    for (const auto& k : cell) {
+                        cx0 = std::min(cx0, k.position.x);
+                        cx1 = std::max(cx1, k.position.x);
+                        cy0 = std::min(cy0, k.position.y);
+                        cy1 = std::max(cy1, k.position.y);
+                    }
+                    if (cx1 < bx0 || cx0 > bx1 || cy1 < by0 || cy0 > by1) continue;
+                    const int base = static_cast<int>(o.grid.size());
+                    o.grid.insert(o.grid.end(), cell, cell + 4);
+                    for (int k : {0, 1, 2, 0, 2, 3}) o.gridIndices.push_back(base + k);
+                }
+            }
+            if (o.gridIndices.empty()) continue;
+        }
         out.ops.push_back(o);
     }
     return out;
@@ -252,7 +284,12 @@ inline void Replay(SDL_Renderer* R, const RawFrame& raw, const SDL_Rect& viewpor
                     SDL_SetTextureAlphaMod(o.tex, 255);
                     SDL_SetTextureBlendMode(o.tex, SDL_BLENDMODE_BLEND);
                 }
-                SDL_RenderGeometry(R, o.tex, o.v, 4, kIdx, 6);
+                if (o.grid.empty())
+                    SDL_RenderGeometry(R, o.tex, o.v, 4, kIdx, 6);
+                else
+                    SDL_RenderGeometry(R, o.tex, o.grid.data(), static_cast<int>(o.grid.size()),
+                                       o.gridIndices.data(),
+                                       static_cast<int>(o.gridIndices.size()));
                 break;
             case RawOp::Clip:
                 SDL_RenderSetClipRect(R, &o.clip);
