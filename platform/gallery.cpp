@@ -42,6 +42,9 @@ std::string HomeDir() {
 // `xdg-user-dir PICTURES`, run without a shell; empty when the command is missing or says
 // nothing useful. Its answer is one line; more than 4 KiB is not a folder name.
 std::string XdgPictures() {
+#ifdef __EMSCRIPTEN__
+    return {};  // a web page starts no programs
+#else
     int fds[2];
     if (pipe(fds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -84,6 +87,7 @@ std::string XdgPictures() {
     // xdg-user-dir answers the home folder itself when no pictures folder is set up.
     if (out.empty() || out.front() != '/' || WithSlash(out) == WithSlash(HomeDir())) return {};
     return out;
+#endif
 }
 
 bool PlainName(std::string_view name) {

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/web.h"
+
 namespace plat {
 namespace {
 bool g_forceOffline = false;
@@ -16,6 +18,8 @@ constexpr auto kRecheck = std::chrono::seconds(1);
 }  // namespace
 
 bool Network::ProbeInterfaces() {
+    // A page sees no interfaces; the browser knows whether it is online.
+    if constexpr (web::kWebBuild) return web::Online();
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;

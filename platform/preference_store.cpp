@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "platform/paths.h"
+#include "platform/web.h"
 
 namespace plat {
 namespace {
@@ -915,6 +916,7 @@ bool PreferenceStore::WritePending() {
 }
 
 void PreferenceStore::AfterWrite() {
+    web::StoreChanged();  // a page keeps the file only once it is copied to IndexedDB
     if (failing_) {
         Log(eng::LogLevel::Info, "writing to " + path_ + " again");
         failing_ = false;

@@ -200,11 +200,16 @@ bool Application::RunFrame() {
     return RunFrame(config_.fixedStep);
 }
 
-bool Application::RunFrame(double seconds) {
+bool Application::Step(double seconds) {
     if (engine_->QuitRequested()) return false;
     PumpEvents();
     if (usesManual_) manual_.Advance(std::max(0.0, seconds));
     engine_->Tick();
+    return !engine_->QuitRequested();
+}
+
+bool Application::RunFrame(double seconds) {
+    if (!Step(seconds)) return false;
     if (!usesManual_ && !engine_->vsync && engine_->targetFrameRate > 0) {
         // Frame cap: sleep what is left of the period; a late frame does not sleep.
         const FramePace pace =

@@ -74,6 +74,9 @@ class Application {
 
     // One frame; false once the engine was asked to quit (window closed, RequestQuit).
     bool RunFrame();
+    // One frame without the frame cap, for a host that paces frames itself (a browser calls it
+    // once an animation frame); RunFrame is Step plus the cap.
+    bool Step(double seconds);
     // Frames with the manual clock advanced by `seconds` (automation's advance); real clock: one
     // frame.
     bool RunFrame(double seconds);

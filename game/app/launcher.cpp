@@ -24,6 +24,7 @@
 #include "platform/paths.h"
 #include "platform/preference_store.h"
 #include "platform/sdk/sim.h"
+#include "platform/web.h"
 
 namespace pellavine {
 
@@ -257,7 +258,7 @@ int RunLauncher(int argc, char** argv) {
     }
 
     if (opt.screenshot.empty()) {
-        app.Run(opt.frames);
+        plat::web::RunMainLoop(app, opt.frames);  // in a browser: the page's frames, no return
         return 0;
     }
     if (opt.frames > 0) {

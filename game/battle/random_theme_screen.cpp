@@ -174,8 +174,9 @@ void RandomThemeScreen::BackgroundRemoteConfigHandle() {
 
 void RandomThemeScreen::Step1() {
     auto& tw = eng::Tweens();
-    for (auto [badge, endX] :
+    for (auto [badge, bindingEndX] :
          {std::pair{leftAvatar.Get(), -kBadgeEndX}, std::pair{rightAvatar.Get(), kBadgeEndX}}) {
+        const float endX = bindingEndX;  // a copy: clang 14 cannot capture a structured binding
         eng::SceneObject* o = ObjectOf(badge);
         if (!o) continue;
         eng::Ref<eng::SceneObject> ref = o;
