@@ -28,7 +28,7 @@ add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE ${pv_web_inc}/SDL2 ${pv_web_inc})
 target_link_libraries(PkgConfig::SDL2 INTERFACE
   ${pv_web_lib}/libSDL2_image.a ${pv_web_lib}/libSDL2_ttf.a ${pv_web_lib}/libSDL2_mixer.a
-  ${pv_web_lib}/libSDL2.a ${pv_web_lib}/libfreetype.a)
+  ${pv_web_lib}/libSDL2.a ${pv_web_lib}/libfreetype.a ${pv_web_lib}/libz.a)
 add_library(PkgConfig::PNG INTERFACE IMPORTED)
 target_include_directories(PkgConfig::PNG INTERFACE ${pv_web_inc})
 target_link_libraries(PkgConfig::PNG INTERFACE ${pv_web_lib}/libpng16.a ${pv_web_lib}/libz.a)

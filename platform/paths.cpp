@@ -35,10 +35,11 @@ std::string Env(const char* name) {
 
 // The platform's per-user folder, without creating it. On desktop Linux this is SDL's rule
 // ($XDG_DATA_HOME, else ~/.local/share, then Quenfold/Pellavine/), worked out here because SDL's
-// own call also creates the folder; on Android SDL's answer is the app's private files folder,
+// own call also creates the folder (a web build takes the same rule: its page names the folder,
+// and SDL's there is one in memory); on Android SDL's answer is the app's private files folder,
 // which always exists.
 std::string PerUserDir() {
-#if defined(__ANDROID__) || !defined(__linux__)
+#if defined(__ANDROID__) || !(defined(__linux__) || defined(__EMSCRIPTEN__))
     if (char* p = SDL_GetPrefPath("Quenfold", "Pellavine")) {
         std::string dir = p;
         SDL_free(p);

@@ -154,7 +154,7 @@ pv_web_fonts() {
 }
 
 # pv_web_build TARGET...: configures the web build in $PV_WEB_DIR/game (the data from the native
-# build's data folder) and builds the targets.
+# build's data folder, which must be built first) and builds the targets.
 pv_web_build() {
   local dir="$PV_WEB_DIR/game"
   emcmake cmake -S "$PV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
@@ -162,5 +162,22 @@ pv_web_build() {
     -DPELLAVINE_WEB_FONTS="$(pv_web_fonts)" -DCMAKE_PREFIX_PATH="$PV_WEB_PREFIX" \
     -DCMAKE_FIND_ROOT_PATH="$PV_WEB_PREFIX" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" >/dev/null
+  # The data is packed when the game links: newer data means a new link.
+  if [ -f "$dir/pellavine.data" ] &&
+    [ -n "$(find "$PV_ROOT/build/data" -newer "$dir/pellavine.data" -print -quit)" ]; then
+    rm -f "$dir/pellavine.wasm" "$dir/pellavine.js"
+  fi
   cmake --build "$dir" -j "$(pv_jobs)" --target "$@"
+}
+
+# The page and the three files it loads, in $PV_WEB_DIR/site.
+pv_web_site() {
+  local site="$PV_WEB_DIR/site" f
+  mkdir -p "$site"
+  for f in index.html pellavine.js pellavine.wasm pellavine.data; do
+    cp -p "$PV_WEB_DIR/game/$f" "$site/$f"
+  done
+  echo "Web build: wasm $(du -k "$site/pellavine.wasm" | cut -f1) KiB" \
+    "($(gzip -c "$site/pellavine.wasm" | wc -c | awk '{printf "%d", $1 / 1024}') KiB gzipped)," \
+    "data $(du -k "$site/pellavine.data" | cut -f1) KiB"
 }

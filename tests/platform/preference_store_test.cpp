@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
+#ifdef __linux__
+#include <linux/fs.h>  // the immutable flag; elsewhere (a web build) only the folder's mode
+#endif
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
@@ -20,6 +22,7 @@
 #include "platform/fault_vfs.h"
 #include "platform/log_capture.h"
 #include "platform/temp_dir.h"
+#include "support/native_only.h"
 
 namespace fs = std::filesystem;
 using plat::PreferenceStore;
@@ -126,6 +129,7 @@ TEST(PreferenceStore, ValuesOfAnyLengthAndUtf8RoundTripThroughTheFile) {
 // A child process writes as fast as it can and reports every setter that returned; it is
 // killed at a random moment. Everything reported must be in the file afterwards.
 TEST(PreferenceStore, EveryReturnedWriteSurvivesSigkill) {
+    PV_NATIVE_ONLY("forks a child process and kills it");
     std::mt19937 rng(std::random_device{}());
     for (int round = 0; round < 3; ++round) {
         TempDir dir;
@@ -562,11 +566,13 @@ bool MakeReadOnly(const std::string& dir, bool on) {
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     bool done = false;
     if (fd >= 0) {
+#ifdef FS_IOC_GETFLAGS
         int flags = 0;
         if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
             flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
             done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
         }
+#endif
         close(fd);
     }
     if (!done) fs::permissions(dir, on ? fs::perms(0555) : fs::perms(0755));

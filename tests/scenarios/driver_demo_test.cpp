@@ -12,6 +12,7 @@
 #include "engine/app/application.h"
 #include "engine/testing/driver.h"
 #include "game/dev/demo_scene.h"
+#include "support/native_only.h"
 
 using namespace pellavine;
 
@@ -85,6 +86,7 @@ std::string RunAutomation(const std::string& commands) {
 }
 
 TEST(AutomationModeTest, ExecutableFindsTapsAndReadsTheDemoButton) {
+    PV_NATIVE_ONLY("starts the game executable");
     const std::string out = RunAutomation(
         "{\"cmd\":\"step\",\"frames\":2}\n"
         "{\"cmd\":\"tap\",\"path\":\"DemoButton\"}\n"

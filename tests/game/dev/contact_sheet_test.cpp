@@ -12,6 +12,7 @@
 #include "engine/render/image_codec.h"
 #include "game/core/launch_options.h"
 #include "game/dev/contact_sheet.h"
+#include "support/native_only.h"
 
 using namespace pellavine;
 
@@ -33,6 +34,7 @@ double DrawnShare(const eng::Pixels& p, int y0, int y1) {
 }
 
 TEST(ContactSheet, RendersTheWardrobeTheSameOnEveryRun) {
+    PV_NATIVE_ONLY("forks a second run");
     const std::string a = std::string(PV_TEST_BIN_DIR) + "/contact_sheet.png";
     const std::string b = std::string(PV_TEST_BIN_DIR) + "/contact_sheet_again.png";
     // The two runs are separate processes, as two launches of the game would be (and at once).
