@@ -1,6 +1,7 @@
 #pragma once
 // Network reachability as the phone would report it. Reachable when a network interface other
-// than loopback is up (in a browser: when the browser says it is online). The answer is cached for a second so asking every frame costs nothing.
+// than loopback is up (in a browser: when the browser says it is online). The answer is cached for
+// a second so asking every frame costs nothing.
 //
 //   if (plat::Network::IsReachable()) ...
 //   plat::Network::ForceOffline(true);        // --offline, and tests
