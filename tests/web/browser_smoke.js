@@ -7,7 +7,8 @@
 // Checks, in order: the page loads and the game reaches home; a touch tap through the browser's
 // own input reaches a home button (its screen opens); a reload keeps the player's store (the
 // launch counter it keeps reads 2 after the second launch, listed by a third load with --prefs). --shots saves the loading and home
-// screens as PNG. Prints the time from navigation to home. Exits 0 when every check passed.
+// screens as PNG (web-loading-page: the page's progress bar, web-loading-game: the game's own
+// loading screen, web-home). Prints the time from navigation to home. Exits 0 when every check passed.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -114,7 +115,8 @@ class Page {
   }
   send(method, params) { return this.b.send(method, params, this.s); }
   async eval(expr) {
-    const r = await this.send('Runtime.evaluate', {expression: expr, returnByValue: true});
+    const r = await this.send('Runtime.evaluate', {expression: expr, returnByValue: true,
+                                                   awaitPromise: true});
     if (r.exceptionDetails) throw new Error('page: ' + (r.exceptionDetails.exception || {}).description);
     return r.result.value;
   }
@@ -152,7 +154,10 @@ async function loadToHome(page, url, loadingShot) {
   if (loadingShot) {
     await page.waitFor('document.getElementById("fill") && parseFloat(document.getElementById("fill").style.width) >= 30',
                        60000, 'the progress bar');
-    await page.shot(loadingShot);
+    await page.shot(loadingShot + '-page.png');
+    await page.waitFor('window.pvStartedMs', 60000, 'the start of the game');
+    await sleep(700);
+    await page.shot(loadingShot + '-game.png');
   }
   await page.waitFor('window.pvLog && pvLog.some((l) => l.includes("act 2 loading"))', homeTimeoutMs,
                      'home');
@@ -186,9 +191,12 @@ async function main() {
     // 1. the page loads and reaches home
     let ms;
     try {
-      ms = await loadToHome(page, base, shots && path.join(shots, 'web-loading.png'));
+      ms = await loadToHome(page, base, shots && path.join(shots, 'web-loading'));
       check(true, 'the page loads and the game reaches home');
-      console.log('time to home: ' + (ms / 1000).toFixed(1) + ' s' + (shots ? ' (8 MB/s line)' : ''));
+      const started = await page.eval('window.pvStartedMs');
+      console.log('time to home: ' + (ms / 1000).toFixed(1) + ' s (the game started after ' +
+                  (started / 1000).toFixed(1) + ' s: download and compile)' +
+                  (shots ? ', on an 8 MB/s line' : ''));
     } catch (e) {
       check(false, 'the page loads and the game reaches home: ' + e.message);
       const log = await page.eval('(window.pvLog || []).slice(-15).join("\\n")').catch(() => '');
@@ -201,6 +209,13 @@ async function main() {
       await page.send('Network.emulateNetworkConditions', {offline: false, latency: 0,
         downloadThroughput: -1, uploadThroughput: -1});
     }
+
+    // Frames the browser draws a second on home (each animation frame runs one game frame).
+    const fps = await page.eval('new Promise((done) => { let n = 0; const t0 = performance.now();' +
+      ' const f = () => { n++; const t = performance.now() - t0;' +
+      ' if (t < 2000) requestAnimationFrame(f); else done(n * 1000 / t); };' +
+      ' requestAnimationFrame(f); })');
+    console.log('frames a second on home: ' + fps.toFixed(0));
 
     // 2. a tap reaches a button: the dress-up button opens the dress-up screen
     const find = {cmd: 'find', path: 'ScreenLayer/HomeScreen/Guide/DressUp'};
