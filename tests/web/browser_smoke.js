@@ -60,7 +60,7 @@ class Browser {
     const args = ['--headless', '--remote-debugging-pipe', '--no-first-run',
                   '--no-default-browser-check', '--user-data-dir=' + this.profile,
                   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-                  '--autoplay-policy=no-user-gesture-required', '--mute-audio',
+                  '--mute-audio',
                   '--window-size=' + phone.width + ',' + phone.height, 'about:blank'];
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
     // Its own process group, so that every process of it is ended with it.
@@ -224,11 +224,18 @@ async function main() {
                                       'the dress-up button').catch((e) => ({error: e.message}));
     if (check(button.device, 'the home screen has its dress-up button on the canvas ' +
                              JSON.stringify(button))) {
+      const audio = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';
+      const audioBefore = await page.eval(audio);
       await page.tap(button.device);
       try {
         await page.waitFor('Module.pvQuery({cmd: "active", path: "ScreenLayer/GameScreen"}).active === true',
                            10000, 'the dress-up screen');
         check(true, 'a touch tap on the dress-up button opens the dress-up screen');
+        // Browsers hold sound back until a gesture; the first touch lets it play.
+        const audioAfter = await page.waitFor('(' + audio + ') === "running" ? "running" : null',
+                                              5000, 'the audio').catch(() => page.eval(audio));
+        check(audioAfter === 'running',
+              'the first touch starts the sound (audio ' + audioBefore + ' -> ' + audioAfter + ')');
       } catch (e) {
         check(false, 'a touch tap on the dress-up button opens the dress-up screen: ' + e.message);
       }
