@@ -10,7 +10,6 @@
 
 set(PELLAVINE_WEB_PREFIX "" CACHE PATH "prefix of the libraries built for the web")
 set(PELLAVINE_WEB_DATA "" CACHE PATH "the native build's data folder, packed for the page")
-set(PELLAVINE_WEB_FONTS "" CACHE STRING "font files packed for the page at their own paths")
 if(NOT PELLAVINE_WEB_PREFIX)
   message(FATAL_ERROR "PELLAVINE_WEB_PREFIX is not set (use scripts/web)")
 endif()
@@ -52,15 +51,11 @@ function(pv_web_test_options target)
     -sENVIRONMENT=node -sTOTAL_STACK=8388608)
 endfunction()
 
-# The game for the page: the data packed at /data, the fonts at their Debian paths (where the
-# font library looks for them), the player's folder on IDBFS (platform/web/pre.js), and our own
-# page beside it.
+# The game for the page: the data (fonts among it) packed at /data, the player's folder on IDBFS
+# (platform/web/pre.js), and our own page beside it.
 function(pv_web_page target)
-  # SHELL: keeps each "--preload-file X" pair (CMake folds repeated options into one).
+  # SHELL: keeps the "--preload-file X" pair together.
   set(pack "SHELL:--preload-file ${PELLAVINE_WEB_DATA}@/data")
-  foreach(font ${PELLAVINE_WEB_FONTS})
-    list(APPEND pack "SHELL:--preload-file ${font}@${font}")
-  endforeach()
   set(pre ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
   target_link_options(${target} PRIVATE ${PV_WEB_LINK} ${pack} --pre-js ${pre} -lidbfs.js
     -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -sINITIAL_MEMORY=134217728 -sMINIFY_HTML=0

@@ -147,19 +147,13 @@ pv_web_deps() {
   if [ -n "$said" ]; then echo "Web libraries built in $((SECONDS - start)) s"; fi
 }
 
-# The fonts the game asks for, from Debian's font package, packed into the page's data at the
-# paths the font library looks in.
-pv_web_fonts() {
-  ls /usr/share/fonts/truetype/quicksand/Quicksand-*.ttf | paste -sd';'
-}
-
 # pv_web_build TARGET...: configures the web build in $PV_WEB_DIR/game (the data from the native
 # build's data folder, which must be built first) and builds the targets.
 pv_web_build() {
   local dir="$PV_WEB_DIR/game"
   emcmake cmake -S "$PV_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
     -DPELLAVINE_WEB_PREFIX="$PV_WEB_PREFIX" -DPELLAVINE_WEB_DATA="$PV_ROOT/build/data" \
-    -DPELLAVINE_WEB_FONTS="$(pv_web_fonts)" -DCMAKE_PREFIX_PATH="$PV_WEB_PREFIX" \
+    -DCMAKE_PREFIX_PATH="$PV_WEB_PREFIX" \
     -DCMAKE_FIND_ROOT_PATH="$PV_WEB_PREFIX" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" >/dev/null
   # The data is packed when the game links: newer data means a new link.
