@@ -210,6 +210,10 @@ async function main() {
         downloadThroughput: -1, uploadThroughput: -1});
     }
 
+    // What went wrong on the way is worth seeing even when every check passes.
+    const troubles = await page.eval('pvLog.filter((l) => /^\\[(error|warn)/.test(l))');
+    troubles.slice(0, 10).forEach((l) => console.log('game log: ' + l));
+
     // Frames the browser draws a second on home (each animation frame runs one game frame).
     const fps = await page.eval('new Promise((done) => { let n = 0; const t0 = performance.now();' +
       ' const f = () => { n++; const t = performance.now() - t0;' +
