@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 PV_WEB_DIR="$PV_ROOT/build/web"
 PV_WEB_PREFIX="$PV_WEB_DIR/prefix"
-PV_WEB_PACKAGES=(emscripten dpkg-dev tcl chromium-headless-shell)
+PV_WEB_PACKAGES=(emscripten dpkg-dev tcl)  # scripts/test --web adds the browser
 # Source package = version. The security suite's newer versions are not kept as source.
 PV_WEB_SOURCES=(
   "zlib=1:1.2.13.dfsg-1"
