@@ -245,6 +245,17 @@ async function main() {
       }
     }
 
+    // The canvas follows the viewport: the phone turned, at 3 device pixels a CSS pixel.
+    const turned = {width: phone.height, height: phone.width, deviceScaleFactor: 3, mobile: true};
+    await page.send('Emulation.setDeviceMetricsOverride', turned);
+    const want = [turned.width * 3, turned.height * 3];
+    const size = await page.waitFor('canvas.width === ' + want[0] + ' && canvas.height === ' + want[1] +
+                                    ' && [canvas.width, canvas.height]', 10000, 'the resize')
+                     .catch(() => page.eval('[canvas.width, canvas.height]'));
+    check(size[0] === want[0] && size[1] === want[1],
+          'the canvas follows a resize and the pixel ratio (' + size.join('x') + ')');
+    await page.send('Emulation.setDeviceMetricsOverride', phone);
+
     // 3. a reload keeps the store: the second launch counts itself on top of the first one.
     // (A second launch opens with the app-open ad, not on home.)
     await page.waitFor('Module.pvStore.synced > 0 && Module.pvStoreIdle()', 10000, 'the store sync');
