@@ -104,7 +104,6 @@ pv_web_build_lib() {
         -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
         -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
         -DSDL2MIXER_WAVE=ON ;;
-    *) echo "no recipe for $name" >&2; false ;;
     sqlite3)  # the source package is the full tree: the amalgamation is made on the host (tcl)
       (cd "$dir" && mkdir -p _host && cd _host && ../configure &&
         make sqlite3.c &&
@@ -112,6 +111,7 @@ pv_web_build_lib() {
         emar rcs "$p/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$p/include/") ;;
     googletest)
       pv_web_cmake_lib "$dir" -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS=-fexceptions ;;
+    *) echo "no recipe for $name" >&2; false ;;
   esac || return 1
   rm -rf "$dir"
 }
