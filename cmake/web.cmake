@@ -45,7 +45,12 @@ file(WRITE ${CMAKE_BINARY_DIR}/web_library_funcs.json "[\"$autoResumeAudioContex
 set(PV_WEB_LINK "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json"
   "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']")
 
-# The test programs: under node, with the host's folders as they are (data, temp files).
+# The test programs: under node, with the host's folders as they are (data, temp files). What the
+# native build makes beside its data for them (the synthesised sounds) is linked in.
+get_filename_component(pv_native_build ${PELLAVINE_WEB_DATA} DIRECTORY)
+if(NOT EXISTS ${CMAKE_BINARY_DIR}/sounds)
+  file(CREATE_LINK ${pv_native_build}/sounds ${CMAKE_BINARY_DIR}/sounds SYMBOLIC)
+endif()
 function(pv_web_test_options target)
   target_link_options(${target} PRIVATE ${PV_WEB_LINK} -sNODERAWFS=1 -sEXIT_RUNTIME=1
     -sENVIRONMENT=node -sTOTAL_STACK=8388608)

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "support/native_only.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ TEST(OggHeader, RefusesWhatIsCutChangedOrOversizedBeforeAnyDecoder) {
 class OggClipTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        PV_NATIVE_ONLY("SDL's dummy audio driver mixes on a thread; the web build has none");
         audio = &engine.GetService<eng::AudioSystem>();
         ASSERT_NE(audio->Open(), eng::AudioOutput::None);
     }
