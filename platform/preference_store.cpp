@@ -34,7 +34,7 @@ constexpr const char* kUpsert =
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr int kBusyTimeoutMs = 250;  // another connection (the inspection tool) is only reading
 constexpr const char* kBackupFolder = "backups";
-constexpr size_t kBackupsKept = PreferenceStore::kBackupsKept;
+[[maybe_unused]] constexpr size_t kBackupsKept = PreferenceStore::kBackupsKept;
 constexpr std::chrono::hours kBackupInterval{1};  // of play, while values change
 // A damaged store bigger than this is not read back for values (a player's store is well under
 // a megabyte; a bigger file is not ours to trust).

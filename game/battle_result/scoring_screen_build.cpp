@@ -31,9 +31,9 @@ using result_art::Particles;
 using result_art::Picture;
 
 constexpr int kMarksPerSide = 3;
-// The dolls stand over the middle (drawn in front of the screen), so the plates keep to the top
-// strip and the points, card and bar to the band between their feet and the comments.
-constexpr float kPlateY = 880, kPointY = -90, kPointX = 370, kBarY = -330;
+// The dolls stand over the middle (drawn in front of the screen), so the bar keeps to the band
+// between their feet and the comments.
+constexpr float kBarY = -330;
 
 const eng::Color kPink = eng::Color::FromBytes(255, 120, 168);
 const eng::Color kBlue = eng::Color::FromBytes(120, 170, 255);

@@ -23,7 +23,6 @@ namespace pellavine {
 
 namespace {
 
-constexpr int kPoseCount = 3;
 constexpr float kItemWidth = 200, kItemHeight = 240, kItemGap = 26;
 
 const eng::Sprite* Art(const std::string& name) {

@@ -13,6 +13,7 @@ class ConfirmPopup : public BasePopupController {
     eng::Ref<eng::Button> yesBtn, noBtn;
     int deleteId = -1;
 
+    using BasePopupController::Show;  // the plain show stays reachable
     void Show(int id);
     void OnClickYesBtn();
     void OnClickNoBtn();

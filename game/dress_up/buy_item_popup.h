@@ -29,6 +29,7 @@ class BuyItemPopup : public BasePopupController {
     std::function<void()> act;
     int cost = 0;
 
+    using BasePopupController::Show;  // the plain show stays reachable
     void Show(int cost, std::function<void()> act);
     void ActiveCoinBtn();
     void InactiveCoinBtn();

@@ -27,6 +27,7 @@ class GiftDropPopup : public BasePopupController {
     eng::Ref<eng::Button> claimBtn, adsBtn;
     int myValue = 0;
 
+    using BasePopupController::Show;  // the plain show stays reachable
     void Show(int value);
     void OnClickClaimBtn();
     void OnClickAdsBtn();

@@ -58,6 +58,7 @@ class HintPopup : public BasePopupController {
     // The backdrop's resource name of the last Show, for tools and tests.
     const std::string& BackdropName() const { return backdropName_; }
 
+    using BasePopupController::Show;  // the plain show stays reachable
     void Show(int themeId);
     void OnClickStartButton();
 

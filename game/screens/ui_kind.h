@@ -105,6 +105,7 @@ class UIKindRegistry final : public eng::Service {
         e.show = nullptr;
         if (!show) return;
         e.show = [show, kind](eng::Component& c, const std::any& a) {
+            (void)kind;  // only the wrong-arguments warning names it
             T* t = dynamic_cast<T*>(&c);
             if (!t) return;
             if constexpr (std::is_same_v<Args, NoArgs>) {
