@@ -53,8 +53,11 @@ pv_web_unpack() {
   local pkg="$1" name="${1%%=*}" src="$PV_WEB_DIR/src"
   mkdir -p "$src"
   if ! ls "$src/${name}_"*.orig.tar.* >/dev/null 2>&1; then
-    (cd "$src" && apt-get source --download-only "$pkg" >/dev/null 2>&1) || {
-      echo "apt-get source $pkg failed" >&2
+    # A pinned version leaves the archive when a point release replaces it: then the current one.
+    (cd "$src" && apt-get source --download-only "$pkg" >/dev/null 2>&1) ||
+      { echo "apt-get source $pkg failed; trying the archive's current $name" >&2 &&
+        (cd "$src" && apt-get source --download-only "$name" >/dev/null 2>&1); } || {
+      echo "apt-get source $name failed" >&2
       return 1
     }
   fi
