@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "game/core/guarded.h"
 #include "game/core/ui_tree.h"
+#include "game/dress_up/popup_art.h"
 #include "game/screens/ui_kind.h"
 #include "game/screens/ui_manager.h"
 #include "game/screens/ui_shapes.h"
@@ -118,20 +119,11 @@ eng::Button* ArtButton(eng::SceneObject* parent, const char* name, const char* a
 
 eng::SceneObject* BuildGiftDropPopup(eng::SceneObject& parent) {
     eng::SceneObject* root = parent.CreateChild("GiftDropPopup");
-    ui::Stretch(root);
     auto* popup = root->AddComponent<GiftDropPopup>();
-
-    eng::SceneObject* dim = ui::Fill(root, "Dimmer");
-    auto* dimmer = dim->AddComponent<eng::Image>();
-    dimmer->color = kDim;
-    dimmer->color.a = 0;  // takes the taps below while it fades in
-
     // Between the top MREC and the bottom banner: the panel sits below the middle.
-    eng::SceneObject* content = ui::Child(root, "Content", {0, -330}, {880, 860});
-    auto* panel = content->AddComponent<eng::Image>();
-    panel->SetSprite(GiftArt("GiftPanel"));
-    if (!panel->HasSprite()) panel->color = kCream;
-    panel->type = eng::Image::Type::Sliced;
+    eng::SceneObject* content =
+        BuildArtPopupFrame(*root, GiftArt("GiftPanel"), {0, -330}, {880, 860}, *popup, false)
+            .content;
 
     ui::Picture(content, "Glow", GiftArt("GiftGlow"), {0, 120}, {420, 420}, eng::Color::Clear());
     // The opened box, larger than the falling one: hearts rising between the box and its lid.
@@ -158,8 +150,6 @@ eng::SceneObject* BuildGiftDropPopup(eng::SceneObject& parent) {
     eng::Button* ads =
         ArtButton(content, "AdsButton", "AdButton", "x3", {205, -300}, {50, 8}, false);
 
-    popup->content = content;
-    popup->shadowImg = dimmer;
     popup->valueTxt = value;
     popup->claimBtn = claim;
     popup->adsBtn = ads;
@@ -170,7 +160,6 @@ eng::SceneObject* BuildGiftDropPopup(eng::SceneObject& parent) {
     ads->onClick.Add([ref] {
         if (GiftDropPopup* p = ref.Get()) p->OnClickAdsBtn();
     });
-    root->SetActive(false);
     return root;
 }
 

@@ -16,6 +16,11 @@ const eng::Sprite* PopupArt(const std::string& name) {
 
 ArtPopupFrame BuildArtPopupFrame(eng::SceneObject& root, const char* panelArt, eng::Vec2 size,
                                  BasePopupController& popup, bool withClose) {
+    return BuildArtPopupFrame(root, PopupArt(panelArt), {0, 0}, size, popup, withClose);
+}
+
+ArtPopupFrame BuildArtPopupFrame(eng::SceneObject& root, const eng::Sprite* panelArt, eng::Vec2 pos,
+                                 eng::Vec2 size, BasePopupController& popup, bool withClose) {
     ui::Stretch(&root);
     ArtPopupFrame f;
     eng::SceneObject* dim = ui::Fill(&root, "Dimmer");
@@ -24,8 +29,7 @@ ArtPopupFrame BuildArtPopupFrame(eng::SceneObject& root, const char* panelArt, e
     dimmer->color.a = 0;  // blocks taps below even while clear
     popup.shadowImg = dimmer;
 
-    eng::Image* panel =
-        ui::Picture(&root, "Content", PopupArt(panelArt), {0, 0}, size, shell_art::kCream);
+    eng::Image* panel = ui::Picture(&root, "Content", panelArt, pos, size, shell_art::kCream);
     panel->type = eng::Image::Type::Sliced;
     panel->raycastTarget = true;  // taps on the panel stay on the panel
     f.content = panel->Owner();

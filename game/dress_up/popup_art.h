@@ -36,6 +36,9 @@ const eng::Sprite* PopupArt(const std::string& name);
 // wires them into `popup` (content, shadowImg, closeBtn).
 ArtPopupFrame BuildArtPopupFrame(eng::SceneObject& root, const char* panelArt, eng::Vec2 size,
                                  BasePopupController& popup, bool withClose);
+// The same with a panel picture from elsewhere (null: a plain cream panel), placed at `pos`.
+ArtPopupFrame BuildArtPopupFrame(eng::SceneObject& root, const eng::Sprite* panelArt, eng::Vec2 pos,
+                                 eng::Vec2 size, BasePopupController& popup, bool withClose);
 
 // A sliced button picture with a white caption (the caption's text object is "Label"); with
 // `iconAtLeft` the caption sits right of the mark the picture draws at its left end.
