@@ -65,7 +65,7 @@ function(pv_web_page target)
   target_link_options(${target} PRIVATE ${PV_WEB_LINK} ${pack} --pre-js ${pre} -lidbfs.js
     -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -sINITIAL_MEMORY=134217728 -sMINIFY_HTML=0
     -sTOTAL_STACK=8388608 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall']"
-    "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_pv_web_query']")
+    "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_pv_web_query','_pv_web_visibility']")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre})
   configure_file(${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_BINARY_DIR}/index.html
     COPYONLY)

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/web.h"
 
 extern char** environ;
 
@@ -121,6 +122,12 @@ GalleryPermission SaveImageToGallery(const std::vector<uint8_t>& bytes, std::str
     };
     if (!PlainName(album) || !PlainName(fileName)) return deny("not a plain album or file name");
     if (bytes.empty()) return deny("no picture to save");
+    // A page's folders are in memory and go with it: its gallery is the browser's downloads.
+    if (web::InBrowser()) {
+        std::string reason;
+        if (web::Download(bytes, fileName, &reason)) return GalleryPermission::Granted;
+        return deny(reason);
+    }
     const std::string root = GalleryDir();
     if (root.empty()) return deny("no pictures folder");
     const std::string dir = root + std::string(album) + "/";

@@ -9,7 +9,8 @@
 //
 // Only Granted means the file was written. Denied: the folder cannot be made or written (the
 // reason in `why`). A phone may also answer ShouldAsk (the player has not decided yet); the
-// desktop never does.
+// desktop never does. In a web page the picture becomes a download named <fileName> (the
+// browser's downloads are its gallery; plat::web::Download): Granted once the browser took it.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 // Runs in the page before the game's main(): the game's two folders, the player's folder kept in
-// IndexedDB, and sound that starts on the first tap or key. Linked in with --pre-js.
+// IndexedDB, sound that starts on the first tap or key, the page's hide and show as the app's
+// background and foreground, and downloads as the gallery. Linked in with --pre-js.
 //
 //   /data/   the game data, packed beside the game (pellavine.data), read-only
 //   /store/  the player's folder on IDBFS: read from IndexedDB before main() starts, written
@@ -61,9 +62,25 @@ Module['pvStoreIdle'] = function() {
 };
 
 if (typeof document !== 'undefined') {
-  // A page that is hidden may never come back (a phone closes background tabs): save now.
+  // A hidden page is an app in the background: the game hears it as a phone's app does
+  // (plat::web::pv_web_visibility), the sound stops (SDL's web audio plays on by itself, where
+  // a phone stops the app's audio), and the store is saved, as a page that is hidden may never
+  // come back (a phone closes background tabs).
+  var pvAudioHeld = false;  // the sound was running when the page was hidden
   document.addEventListener('visibilitychange', function() {
-    if (document.visibilityState === 'hidden') pvSyncStore(true);
+    var hidden = document.visibilityState === 'hidden';
+    // (Before the game runs, or after it stopped, there is no game to tell.)
+    if (runtimeInitialized && !ABORT) Module['_pv_web_visibility'](hidden ? 1 : 0);
+    var sdl = Module['SDL2'];
+    var ctx = sdl && sdl.audioContext;
+    if (hidden) {
+      pvAudioHeld = !!(ctx && ctx.state === 'running' && ctx.suspend);
+      if (pvAudioHeld) ctx.suspend();
+      pvSyncStore(true);
+    } else if (pvAudioHeld) {
+      pvAudioHeld = false;
+      if (ctx && ctx.state !== 'running' && ctx.resume) ctx.resume();
+    }
   });
   window.addEventListener('pagehide', function() {
     pvSyncStore(true);
@@ -82,8 +99,36 @@ if (typeof document !== 'undefined') {
       });
 }
 
+// The page's gallery: a picture the game saves becomes a download (plat::web::Download). 0: the
+// browser took the file; 1: no page to save from; 2: the browser cannot save a link as a file;
+// 3: it refused (the reason in the console).
+Module['pvDownload'] = function(bytes, name, type) {
+  if (typeof document === 'undefined' || typeof Blob === 'undefined' || typeof URL === 'undefined' ||
+      !URL.createObjectURL || !document.body) {
+    return 1;
+  }
+  var link = document.createElement('a');
+  if (!('download' in link)) return 2;
+  try {
+    var url = URL.createObjectURL(new Blob([bytes], {type: type}));  // the Blob keeps a copy
+    link.href = url;
+    link.download = name;
+    link.rel = 'noopener';
+    link.style.display = 'none';
+    document.body.appendChild(link);
+    link.click();
+    document.body.removeChild(link);
+    // The browser reads the file after the click; the address is let go well after that.
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+    return 0;
+  } catch (e) {
+    console.error('gallery: the browser refused the download of ' + name + ': ' + e);
+    return 3;
+  }
+};
+
 // The running game's look-only automation commands (docs/automation.md): find, active, text and
-// tree. Module.pvQuery({cmd: 'find', path: 'HomeScreen/BattleBtn'}) -> {ok, position, device}.
+// tree, and state (frame, time, unscaledTime, background, hidden). Module.pvQuery({cmd: 'find', path: 'HomeScreen/BattleBtn'}) -> {ok, position, device}.
 Module['pvQuery'] = function(command) {
   return JSON.parse(Module['ccall']('pv_web_query', 'string', ['string'], [JSON.stringify(command)]));
 };

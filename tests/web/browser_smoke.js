@@ -5,10 +5,16 @@
 //   node tests/web/browser_smoke.js BUILD_DIR [--shots DIR]
 //
 // Checks, in order: the page loads and the game reaches home; a touch tap through the browser's
-// own input reaches a home button (its screen opens); a reload keeps the player's store (the
-// launch counter it keeps reads 2 after the second launch, listed by a third load with --prefs). --shots saves the loading and home
-// screens as PNG (web-loading-page: the page's progress bar, web-loading-game: the game's own
-// loading screen, web-home). Prints the time from navigation to home. Exits 0 when every check passed.
+// own input reaches a home button (its screen opens); a picture saved to the gallery becomes
+// downloads (the gallery copy, a JPEG, and the shared look, a PNG with the look in it, both
+// decoded by the browser) and the game says "Saved To Library", and a browser that cannot
+// download makes it say "Unable To Save" instead; hiding the page sends the game to the
+// background (the frames and the sound stop, the game time does not count the hidden time) and
+// showing it brings it back; a reload keeps the player's store (the launch counter it keeps
+// reads 2 after the second launch, listed by a third load with --prefs). --shots saves the
+// loading, home and saving screens as PNG (web-loading-page: the page's progress bar,
+// web-loading-game: the game's own loading screen, web-home, web-saved). Prints the time from
+// navigation to home. Exits 0 when every check passed.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -32,6 +38,50 @@ function check(ok, what) {
   return ok;
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// --- what a downloaded picture must be ---
+const crcTable = Array.from({length: 256}, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(buf) {
+  let c = 0xffffffff;
+  for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+// A whole PNG: signature, chunks with good CRCs, IHDR first, IEND last, the picture data
+// inflating to exactly its rows. Gives {width, height, text: {key: value}} or throws why not.
+function readPng(buf) {
+  const sig = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
+  if (buf.length < 8 || !buf.subarray(0, 8).equals(sig)) throw new Error('no PNG signature');
+  const idat = [];
+  const text = {};
+  let at = 8, ihdr = null, ended = false;
+  while (at + 12 <= buf.length && !ended) {
+    const len = buf.readUInt32BE(at);
+    const type = buf.toString('latin1', at + 4, at + 8);
+    if (at + 12 + len > buf.length) throw new Error(type + ' runs past the end');
+    const data = buf.subarray(at + 8, at + 8 + len);
+    if (crc32(buf.subarray(at + 4, at + 8 + len)) !== buf.readUInt32BE(at + 8 + len))
+      throw new Error('bad CRC in ' + type);
+    if (!ihdr && type !== 'IHDR') throw new Error('IHDR is not first');
+    if (type === 'IHDR') ihdr = {width: data.readUInt32BE(0), height: data.readUInt32BE(4), depth: data[8], colour: data[9]};
+    if (type === 'IDAT') idat.push(data);
+    if (type === 'tEXt') {
+      const nul = data.indexOf(0);
+      text[data.toString('latin1', 0, nul)] = data.toString('latin1', nul + 1);
+    }
+    ended = type === 'IEND';
+    at += 12 + len;
+  }
+  if (!ended || at !== buf.length) throw new Error('no IEND at the end');
+  const channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ihdr.colour];
+  if (!channels || ihdr.depth !== 8) throw new Error('unexpected pixel format');
+  const rows = require('zlib').inflateSync(Buffer.concat(idat));
+  if (rows.length !== ihdr.height * (1 + ihdr.width * channels)) throw new Error('picture data of the wrong size');
+  return {width: ihdr.width, height: ihdr.height, text};
+}
 
 // --- the page, from the build folder ---
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -167,6 +217,147 @@ async function loadToHome(page, url, loadingShot) {
   return Date.now() - t0;
 }
 
+// Taps the object at `path` once it is on the canvas.
+async function tapObject(page, path) {
+  const find = {cmd: 'find', path};
+  const at = await page.waitFor('(() => { const a = Module.pvQuery(' + JSON.stringify(find) +
+                                '); return a.ok && a.active && a.device ? a : null; })()', 10000, path);
+  await page.tap(at.device);
+}
+
+const notice = 'Module.pvQuery({cmd: "text", path: "HighestCanvas/NotiTxt"}).text';
+
+// From the dress-up screen: the shot button, then the background selection's download button.
+// The gallery of a page is the browser's downloads: the files must arrive whole, and the game's
+// message must say what happened.
+async function saveToGallery(page, browser) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pv-web-downloads-'));
+  const downloads = new Map();  // guid -> {name, file}
+  const listen = (msg) => {
+    if (msg.method === 'Browser.downloadWillBegin') {
+      downloads.set(msg.params.guid, {name: msg.params.suggestedFilename});
+    } else if (msg.method === 'Browser.downloadProgress' && msg.params.state === 'completed') {
+      const d = downloads.get(msg.params.guid);
+      if (d) d.file = path.join(folder, msg.params.guid);
+    }
+  };
+  browser.listeners.push(listen);
+  try {
+    await browser.send('Browser.setDownloadBehavior', {behavior: 'allowAndName', downloadPath: folder,
+                                                       eventsEnabled: true});
+    await tapObject(page, 'ScreenLayer/GameScreen/TakeAShot');
+    await page.waitFor('Module.pvQuery({cmd: "active", path: "ScreenLayer/BGSelectionScreen"}).active === true',
+                       10000, 'the background selection');
+    await sleep(1500);  // its buttons slide in
+    const button = 'ScreenLayer/BGSelectionScreen/Buttons/DownloadButton';
+    await tapObject(page, button);
+    const said = await page.waitFor('(' + notice + ') || null', 15000, 'the save message').catch((e) => e.message);
+    if (shots) await page.shot(path.join(shots, 'web-saved.png'));
+    // The gallery copy at once, the shared look one doll picture later.
+    const until = Date.now() + 15000;
+    const done = () => [...downloads.values()].filter((d) => d.file);
+    while (done().length < 2 && Date.now() < until) await sleep(100);
+    const byName = Object.fromEntries(done().map((d) => [d.name, fs.readFileSync(d.file)]));
+    check(said === 'Saved To Library', 'saving to the gallery says so (' + said + ')');
+    const names = Object.keys(byName).sort();
+    check(names.length === 2 && /^PellavineSS\d+\.jpg$/.test(names[0]) && names[1] === names[0].replace('.jpg', '_look.png'),
+          'saving to the gallery downloads the picture and its look (' + names.join(', ') + ')');
+    // Both decoded by the browser itself, the look also read chunk by chunk.
+    for (const name of names) {
+      const bytes = byName[name];
+      const decoded = await page.eval('createImageBitmap(new Blob([Uint8Array.from(atob("' +
+                                      bytes.toString('base64') + '"), (c) => c.charCodeAt(0))]))' +
+                                      '.then((b) => [b.width, b.height], (e) => String(e))');
+      let ok = Array.isArray(decoded) && decoded[0] >= 100 && decoded[1] >= 100;
+      let more = '';
+      if (name.endsWith('.png')) {
+        try {
+          const png = readPng(bytes);
+          ok = ok && png.width === decoded[0] && png.height === decoded[1] && !!png.text.PellavineLook;
+          more = ', look ' + (png.text.PellavineLook || 'missing').slice(0, 40);
+        } catch (e) {
+          ok = false;
+          more = ', ' + e.message;
+        }
+      } else {
+        ok = ok && bytes[0] === 0xff && bytes[1] === 0xd8 && bytes[bytes.length - 2] === 0xff &&
+             bytes[bytes.length - 1] === 0xd9;
+      }
+      check(ok, 'the download ' + name + ' is a whole picture (' + bytes.length + ' bytes, ' +
+                JSON.stringify(decoded) + more + ')');
+    }
+
+    // A browser that cannot save a link as a file: the game must not claim it saved.
+    await page.waitFor('!(' + notice + ') || null', 10000, 'the message to go').catch(() => null);
+    const before = downloads.size;
+    await page.eval('window.pvKeptDownload = Object.getOwnPropertyDescriptor(HTMLAnchorElement.prototype, "download");' +
+                    ' delete HTMLAnchorElement.prototype.download; 1');
+    try {
+      await tapObject(page, button);
+      const refused = await page.waitFor('(' + notice + ') || null', 15000, 'the save message').catch((e) => e.message);
+      await sleep(500);
+      check(refused === 'Unable To Save' && downloads.size === before,
+            'a browser that cannot download makes the game say so (' + refused + ', ' +
+            (downloads.size - before) + ' downloads)');
+    } finally {
+      await page.eval('Object.defineProperty(HTMLAnchorElement.prototype, "download", pvKeptDownload); 1');
+    }
+  } finally {
+    browser.listeners.splice(browser.listeners.indexOf(listen), 1);
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+// The page hidden, as a tab in the background is (Chromium's own hide: the page is frozen, then
+// let run hidden), then shown again.
+async function hideAndShow(page) {
+  const state = () => page.query({cmd: 'state'});
+  const audio = '(() => { const c = Module.SDL2 && Module.SDL2.audioContext;' +
+                ' return c ? {state: c.state, at: c.currentTime} : {state: "none", at: 0}; })()';
+  const logged = (text) => 'pvLog.filter((l) => l.includes("' + text + '")).length';
+  const pausesBefore = await page.eval(logged('app paused = true'));
+  const resumesBefore = await page.eval(logged('app paused = false'));
+  await page.send('Page.setWebLifecycleState', {state: 'frozen'});
+  await page.send('Page.setWebLifecycleState', {state: 'active'});
+  const hiddenAt = Date.now();
+  const visibility = await page.eval('document.visibilityState');
+  const away = await state();
+  const sound = await page.eval(audio);
+  await sleep(2500);
+  const still = await state();
+  const soundLater = await page.eval(audio);
+  const paused = await page.eval(logged('app paused = true'));
+  check(visibility === 'hidden' && away.background && away.hidden && paused === pausesBefore + 1,
+        'a hidden page sends the game to the background (' + visibility + ', background ' +
+        away.background + ', the game heard ' + (paused - pausesBefore) + ' pause)');
+  check(still.frame === away.frame && sound.state === 'suspended' && soundLater.at === sound.at,
+        'while hidden no frame runs and the sound stands still (frame ' + away.frame + ' -> ' +
+        still.frame + ', audio ' + sound.state + ' at ' + sound.at.toFixed(2) + ' -> ' +
+        soundLater.at.toFixed(2) + ' s)');
+
+  // Shown again (focus emulation makes Chromium show the page).
+  await page.send('Emulation.setFocusEmulationEnabled', {enabled: true});
+  const shownAt = Date.now();
+  await page.waitFor('(() => { const s = Module.pvQuery({cmd: "state"}); return !s.background && s.frame > ' +
+                     (still.frame + 10) + '; })()', 10000, 'the return').catch(() => null);
+  await sleep(500);
+  const back = await state();
+  const soundBack = await page.eval(audio);
+  await sleep(300);
+  const soundOn = await page.eval(audio);
+  const resumed = await page.eval(logged('app paused = false'));
+  const gained = back.unscaledTime - still.unscaledTime;
+  const visibleFor = (Date.now() - shownAt) / 1000;
+  check(!back.background && back.frame > still.frame + 10 && resumed === resumesBefore + 1,
+        'a page shown again brings the game back (frame ' + still.frame + ' -> ' + back.frame +
+        ', the game heard ' + (resumed - resumesBefore) + ' resume)');
+  // The first frame back sees the whole gap, clamped to a third of a second like any long frame.
+  check(gained > 0 && gained <= visibleFor + 0.34 + 0.1 && soundBack.state === 'running' && soundOn.at > soundBack.at,
+        'the game time does not count the ' + ((shownAt - hiddenAt) / 1000).toFixed(1) +
+        ' s hidden (it moved ' + gained.toFixed(2) + ' s in ' + visibleFor.toFixed(2) +
+        ' s shown) and the sound plays again (' + soundBack.state + ')');
+}
+
 async function main() {
   if (!fs.existsSync(path.join(dir, 'pellavine.wasm'))) throw new Error('no web build in ' + dir);
   const server = await serve();
@@ -240,6 +431,8 @@ async function main() {
                                               5000, 'the audio').catch(() => page.eval(audio));
         check(audioAfter === 'running',
               'the first touch starts the sound (audio ' + audioBefore + ' -> ' + audioAfter + ')');
+        await saveToGallery(page, browser);
+        await hideAndShow(page);
       } catch (e) {
         check(false, 'a touch tap on the dress-up button opens the dress-up screen: ' + e.message);
       }
