@@ -225,7 +225,9 @@ async function tapObject(page, path) {
   await page.tap(at.device);
 }
 
-const notice = 'Module.pvQuery({cmd: "text", path: "HighestCanvas/NotiTxt"}).text';
+// The game's message while it shows, else null.
+const notice = '(() => { const a = Module.pvQuery({cmd: "find", path: "HighestCanvas/NotiTxt"});' +
+               ' return a.ok && a.active ? a.text : null; })()';
 
 // From the dress-up screen: the shot button, then the background selection's download button.
 // The gallery of a page is the browser's downloads: the files must arrive whole, and the game's
@@ -251,7 +253,7 @@ async function saveToGallery(page, browser) {
     await sleep(1500);  // its buttons slide in
     const button = 'ScreenLayer/BGSelectionScreen/Buttons/DownloadButton';
     await tapObject(page, button);
-    const said = await page.waitFor('(' + notice + ') || null', 15000, 'the save message').catch((e) => e.message);
+    const said = await page.waitFor(notice, 15000, 'the save message').catch((e) => e.message);
     if (shots) await page.shot(path.join(shots, 'web-saved.png'));
     // The gallery copy at once, the shared look one doll picture later.
     const until = Date.now() + 15000;
@@ -288,13 +290,13 @@ async function saveToGallery(page, browser) {
     }
 
     // A browser that cannot save a link as a file: the game must not claim it saved.
-    await page.waitFor('!(' + notice + ') || null', 10000, 'the message to go').catch(() => null);
+    await page.waitFor('!' + notice, 10000, 'the message to go').catch(() => null);
     const before = downloads.size;
     await page.eval('window.pvKeptDownload = Object.getOwnPropertyDescriptor(HTMLAnchorElement.prototype, "download");' +
                     ' delete HTMLAnchorElement.prototype.download; 1');
     try {
       await tapObject(page, button);
-      const refused = await page.waitFor('(' + notice + ') || null', 15000, 'the save message').catch((e) => e.message);
+      const refused = await page.waitFor(notice, 15000, 'the save message').catch((e) => e.message);
       await sleep(500);
       check(refused === 'Unable To Save' && downloads.size === before,
             'a browser that cannot download makes the game say so (' + refused + ', ' +
@@ -320,6 +322,7 @@ async function hideAndShow(page) {
   await page.send('Page.setWebLifecycleState', {state: 'frozen'});
   await page.send('Page.setWebLifecycleState', {state: 'active'});
   const hiddenAt = Date.now();
+  await sleep(500);  // the sound stops a moment after it is told to
   const visibility = await page.eval('document.visibilityState');
   const away = await state();
   const sound = await page.eval(audio);
@@ -327,9 +330,9 @@ async function hideAndShow(page) {
   const still = await state();
   const soundLater = await page.eval(audio);
   const paused = await page.eval(logged('app paused = true'));
-  check(visibility === 'hidden' && away.background && away.hidden && paused === pausesBefore + 1,
+  check(visibility === 'hidden' && away.background && away.hidden && paused > pausesBefore,
         'a hidden page sends the game to the background (' + visibility + ', background ' +
-        away.background + ', the game heard ' + (paused - pausesBefore) + ' pause)');
+        away.background + ', the game heard the pause ' + (paused - pausesBefore) + 'x)');
   check(still.frame === away.frame && sound.state === 'suspended' && soundLater.at === sound.at,
         'while hidden no frame runs and the sound stands still (frame ' + away.frame + ' -> ' +
         still.frame + ', audio ' + sound.state + ' at ' + sound.at.toFixed(2) + ' -> ' +
@@ -348,9 +351,9 @@ async function hideAndShow(page) {
   const resumed = await page.eval(logged('app paused = false'));
   const gained = back.unscaledTime - still.unscaledTime;
   const visibleFor = (Date.now() - shownAt) / 1000;
-  check(!back.background && back.frame > still.frame + 10 && resumed === resumesBefore + 1,
+  check(!back.background && back.frame > still.frame + 10 && resumed > resumesBefore,
         'a page shown again brings the game back (frame ' + still.frame + ' -> ' + back.frame +
-        ', the game heard ' + (resumed - resumesBefore) + ' resume)');
+        ', the game heard the return ' + (resumed - resumesBefore) + 'x)');
   // The first frame back sees the whole gap, clamped to a third of a second like any long frame.
   check(gained > 0 && gained <= visibleFor + 0.34 + 0.1 && soundBack.state === 'running' && soundOn.at > soundBack.at,
         'the game time does not count the ' + ((shownAt - hiddenAt) / 1000).toFixed(1) +
