@@ -113,7 +113,6 @@ Module['pvDownload'] = function(bytes, name, type) {
     var url = URL.createObjectURL(new Blob([bytes], {type: type}));  // the Blob keeps a copy
     link.href = url;
     link.download = name;
-    link.rel = 'noopener';
     link.style.display = 'none';
     document.body.appendChild(link);
     link.click();

@@ -316,6 +316,7 @@ async function hideAndShow(page) {
   const state = () => page.query({cmd: 'state'});
   const audio = '(() => { const c = Module.SDL2 && Module.SDL2.audioContext;' +
                 ' return c ? {state: c.state, at: c.currentTime} : {state: "none", at: 0}; })()';
+  // The ad mediation logs each focus change it hears: "app paused = true|false".
   const logged = (text) => 'pvLog.filter((l) => l.includes("' + text + '")).length';
   const pausesBefore = await page.eval(logged('app paused = true'));
   const resumesBefore = await page.eval(logged('app paused = false'));
@@ -345,12 +346,12 @@ async function hideAndShow(page) {
                      (still.frame + 10) + '; })()', 10000, 'the return').catch(() => null);
   await sleep(500);
   const back = await state();
+  const visibleFor = (Date.now() - shownAt) / 1000;
   const soundBack = await page.eval(audio);
   await sleep(300);
   const soundOn = await page.eval(audio);
   const resumed = await page.eval(logged('app paused = false'));
   const gained = back.unscaledTime - still.unscaledTime;
-  const visibleFor = (Date.now() - shownAt) / 1000;
   check(!back.background && back.frame > still.frame + 10 && resumed > resumesBefore,
         'a page shown again brings the game back (frame ' + still.frame + ' -> ' + back.frame +
         ', the game heard the return ' + (resumed - resumesBefore) + 'x)');
