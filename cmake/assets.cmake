@@ -1,14 +1,40 @@
 # Game data folder (${PV_DATA_DIR}): art baked from SVG, shipped files copied, one bake report.
 #
-#   assets/art/<path>.svg    -> data/<path>.png        (tools/bake_svg, sizes from bake.json files)
+#   assets/art/<path>.svg    -> art/<path>.png         (tools/bake_svg, sizes from bake.json files)
+#   art/<path>.png           -> data/<path>.png        quantised (cmake/ship_png.sh, pngquant)
 #   assets/data/<path>       -> data/<path>            (JSON, text assets)
 #   assets/fonts/<path>      -> data/Fonts/<path>
 #   Debian's fonts-quicksand -> data/Fonts/Quicksand-Bold.ttf + its licence (PV_FONTS)
 #   assets/sounds/<path>     -> data/Sounds/<path>     (hand-made clips; generated ones: sounds.cmake)
 #   assets/art/**/required.txt  resource names that must exist after the bake (bake report)
-#   data/DollArt/**.png      -> data/doll/doll_atlas{.json,_<n>.png}  (tools/rig_atlas)
+#   art/DollArt/**.png       -> data/doll/doll_atlas{.json,_<n>.png}  (tools/rig_atlas)
+#   rig_thumbs               -> art/Thumbnails, art/Avatars -> data/ quantised
+#
+# ${PV_ART_BUILD_DIR} (build/art) holds the pictures at full quality, the rig's pictures among
+# them: tools that draw from pictures read them there, and nothing in it ships. The data folder
+# is what ships and what the game and the tests read.
 #
 # Each file is its own custom command, so a build redoes only what changed. Target: pv_data.
+
+# pngquant's quality floor for the shipped pictures (pngquant keeps a picture whole below it);
+# PV_PNG_QUALITY_<folder> sets another for one top folder, "none" ships it unquantised.
+set(PV_PNG_QUALITY "75-100" CACHE STRING "pngquant --quality for the shipped pictures")
+set(PV_ART_BUILD_DIR ${CMAKE_BINARY_DIR}/art)
+# The rig's pictures were baked into the data folder before they moved to the art folder.
+file(REMOVE_RECURSE ${PV_DATA_DIR}/DollArt)
+find_program(PV_PNGQUANT pngquant)
+if(NOT PV_PNGQUANT)
+  message(FATAL_ERROR "pngquant not found: install the Debian package pngquant")
+endif()
+set(pv_ship_png ${CMAKE_SOURCE_DIR}/cmake/ship_png.sh)
+function(pv_png_quality rel outvar)
+  string(REGEX REPLACE "/.*" "" top "${rel}")
+  if(DEFINED PV_PNG_QUALITY_${top})
+    set(${outvar} ${PV_PNG_QUALITY_${top}} PARENT_SCOPE)
+  else()
+    set(${outvar} ${PV_PNG_QUALITY} PARENT_SCOPE)
+  endif()
+endfunction()
 
 add_executable(bake_svg ${CMAKE_SOURCE_DIR}/tools/bake_svg/bake_svg.cpp)
 target_link_libraries(bake_svg PRIVATE PkgConfig::SDL2 nlohmann_json::nlohmann_json)
@@ -29,14 +55,16 @@ foreach(j ${pv_art_json})
   endif()
 endforeach()
 
+set(pv_generated_art "")   # baked pictures in the folders the rig's tools write: shipped with them
 foreach(rel ${pv_art_svgs})
   get_filename_component(dir ${rel} DIRECTORY)
   get_filename_component(stem ${rel} NAME_WLE)
   if(dir)
-    set(out ${PV_DATA_DIR}/${dir}/${stem}.png)
+    set(png ${dir}/${stem}.png)
   else()
-    set(out ${PV_DATA_DIR}/${stem}.png)
+    set(png ${stem}.png)
   endif()
+  set(out ${PV_ART_BUILD_DIR}/${png})
   # The bake.json files of this folder and every folder above it.
   set(deps ${PV_ART_DIR}/${rel})
   foreach(cfg ${pv_art_configs})
@@ -51,9 +79,19 @@ foreach(rel ${pv_art_svgs})
     DEPENDS ${deps} bake_svg
     COMMENT "Baking art ${rel}"
     VERBATIM)
-  list(APPEND pv_data_outputs ${out})
   if(rel MATCHES "^DollArt/")
-    list(APPEND pv_rig_pngs ${out})
+    list(APPEND pv_rig_pngs ${out})   # read by the tools only: the game draws the atlas
+  elseif(rel MATCHES "^(Thumbnails|Avatars)/")
+    list(APPEND pv_generated_art ${out})
+  else()
+    pv_png_quality(${png} quality)
+    add_custom_command(
+      OUTPUT ${PV_DATA_DIR}/${png}
+      COMMAND ${pv_ship_png} ${quality} ${PV_ART_BUILD_DIR} ${PV_DATA_DIR} ${png}
+      DEPENDS ${out} ${pv_ship_png}
+      COMMENT "Quantising ${png}"
+      VERBATIM)
+    list(APPEND pv_data_outputs ${PV_DATA_DIR}/${png})
   endif()
 endforeach()
 
@@ -66,7 +104,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy
           $<TARGET_FILE:rig_atlas> --rig ${CMAKE_SOURCE_DIR}/assets/doll/doll.json
           --catalog ${CMAKE_SOURCE_DIR}/assets/data/data_default.json
-          --data ${PV_DATA_DIR} --out doll/doll_atlas
+          --pictures ${PV_ART_BUILD_DIR} --data ${PV_DATA_DIR} --out doll/doll_atlas
   DEPENDS rig_atlas ${CMAKE_SOURCE_DIR}/assets/doll/doll.json
           ${CMAKE_SOURCE_DIR}/assets/data/data_default.json ${pv_rig_pngs}
   COMMENT "Packing the doll's pictures into atlas pages"
@@ -86,14 +124,27 @@ add_custom_command(
                      --art-root ${PV_ART_DIR}
                      --cameras ${PV_ART_DIR}/Thumbnails/cameras.json
                      --looks ${PV_ART_DIR}/Avatars/looks.json
-                     --data ${PV_DATA_DIR} --stamp ${pv_rig_stamp}
+                     --data ${PV_ART_BUILD_DIR} --stamp ${pv_rig_stamp}
   DEPENDS rig_thumbs ${CMAKE_SOURCE_DIR}/assets/doll/doll.json
           ${CMAKE_SOURCE_DIR}/assets/data/data_default.json
           ${PV_ART_DIR}/Thumbnails/cameras.json ${PV_ART_DIR}/Avatars/looks.json
           ${pv_rig_svgs} ${pv_drawn_thumbs}
   COMMENT "Drawing thumbnails and avatars from the doll rig"
   VERBATIM)
-list(APPEND pv_data_outputs ${pv_rig_stamp})
+# Their shipped copies: the tool's pictures are not known before it runs, so one step ships the
+# folders, redoing the pictures newer than their shipped copies.
+set(pv_thumbs_shipped ${CMAKE_BINARY_DIR}/rig_thumbs_shipped.stamp)
+pv_png_quality(Thumbnails/ quality_thumbs)
+pv_png_quality(Avatars/ quality_avatars)
+add_custom_command(
+  OUTPUT ${pv_thumbs_shipped}
+  COMMAND ${pv_ship_png} ${quality_thumbs} ${PV_ART_BUILD_DIR} ${PV_DATA_DIR} Thumbnails/
+  COMMAND ${pv_ship_png} ${quality_avatars} ${PV_ART_BUILD_DIR} ${PV_DATA_DIR} Avatars/
+  COMMAND ${CMAKE_COMMAND} -E touch ${pv_thumbs_shipped}
+  DEPENDS ${pv_rig_stamp} ${pv_generated_art} ${pv_ship_png}
+  COMMENT "Quantising the thumbnails and avatars"
+  VERBATIM)
+list(APPEND pv_data_outputs ${pv_thumbs_shipped})
 
 # --- shipped files, copied as they are ---
 function(pv_copy_tree src_dir dst_dir)
@@ -153,14 +204,20 @@ list(APPEND pv_data_outputs ${out})
 # --- bake report: every required picture present, or the build fails naming it ---
 set(pv_report ${CMAKE_BINARY_DIR}/bake_report.txt)
 set(pv_required_args "")
+set(pv_rig_required ${PV_ART_DIR}/DollArt/required.txt)
 foreach(list ${pv_art_required})
-  list(APPEND pv_required_args --required ${list})
+  if(NOT list STREQUAL pv_rig_required)
+    list(APPEND pv_required_args --required ${list})
+  endif()
 endforeach()
 add_custom_command(
   OUTPUT ${pv_report}
   COMMAND bake_svg --check ${PV_DATA_DIR} --report ${pv_report} ${pv_required_args}
           --min-cover Thumbnails=0.4
-  DEPENDS ${pv_data_outputs} ${pv_art_required} bake_svg
+  # the rig's pictures are not shipped: the atlas is made from them
+  COMMAND bake_svg --check ${PV_ART_BUILD_DIR} --report ${CMAKE_BINARY_DIR}/bake_report_rig.txt
+          --required ${pv_rig_required}
+  DEPENDS ${pv_data_outputs} ${pv_rig_pngs} ${pv_art_required} bake_svg
   COMMENT "Checking the baked pictures"
   VERBATIM)
 

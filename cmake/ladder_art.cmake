@@ -1,6 +1,7 @@
 # The ladder's per-step pictures, drawn after the art is baked from the doll rig, the catalog and
 # the thumbnails (tools/ladder_bake): CharsLocked/, CharsUnlocked/, ItemsCurtain/, CharsZoom/ and
-# CharsName/ in the data folder, one per step of leaderboard.json. A change of the table, the
+# CharsName/, one per step of leaderboard.json, drawn at full quality into the build's art folder
+# and shipped quantised into the data folder (cmake/ship_png.sh). A change of the table, the
 # names, the wardrobe or the doll's art draws them again; a missing one fails the build.
 
 add_executable(ladder_bake ${CMAKE_SOURCE_DIR}/tools/ladder_bake/main.cpp
@@ -17,7 +18,8 @@ if(TARGET pv_data)
   add_custom_command(
     OUTPUT ${pv_ladder_report}
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-            $<TARGET_FILE:ladder_bake> --data ${PV_DATA_DIR} --report ${pv_ladder_report}
+            $<TARGET_FILE:ladder_bake> --data ${PV_DATA_DIR} --out ${PV_ART_BUILD_DIR}
+            --report ${pv_ladder_report}
     DEPENDS ladder_bake
             ${CMAKE_SOURCE_DIR}/assets/data/leaderboard.json
             ${CMAKE_SOURCE_DIR}/assets/data/leaderboard_names.json
@@ -26,7 +28,21 @@ if(TARGET pv_data)
             ${pv_ladder_art_inputs}
     COMMENT "Drawing the ladder's step pictures"
     VERBATIM)
-  add_custom_target(pv_ladder_art ALL DEPENDS ${pv_ladder_report})
+  set(pv_ladder_shipped ${CMAKE_BINARY_DIR}/ladder_shipped.stamp)
+  set(pv_ladder_ship "")
+  foreach(folder CharsLocked CharsUnlocked ItemsCurtain CharsZoom CharsName)
+    pv_png_quality(${folder}/ quality)
+    list(APPEND pv_ladder_ship
+         COMMAND ${pv_ship_png} ${quality} ${PV_ART_BUILD_DIR} ${PV_DATA_DIR} ${folder}/)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${pv_ladder_shipped}
+    ${pv_ladder_ship}
+    COMMAND ${CMAKE_COMMAND} -E touch ${pv_ladder_shipped}
+    DEPENDS ${pv_ladder_report} ${pv_ship_png}
+    COMMENT "Quantising the ladder's step pictures"
+    VERBATIM)
+  add_custom_target(pv_ladder_art ALL DEPENDS ${pv_ladder_report} ${pv_ladder_shipped})
   add_dependencies(pv_ladder_art pv_data)
   add_dependencies(pellavine pv_ladder_art)
 endif()

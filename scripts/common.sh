@@ -9,7 +9,7 @@ PV_PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
-  fonts-quicksand vorbis-tools
+  fonts-quicksand vorbis-tools pngquant
 )
 
 pv_install_packages() {

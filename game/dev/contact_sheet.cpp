@@ -19,6 +19,7 @@
 #include "game/data/data_base_manager.h"
 #include "game/doll/category_controller.h"
 #include "game/doll/character_controller.h"
+#include "game/stage/stage.h"
 #include "platform/paths.h"
 #include "platform/preference_store.h"
 
@@ -264,6 +265,7 @@ int DrawSheet(const std::string& outPath) {
     }
 
     auto& lib = engine.GetService<eng::SkeletonLibrary>();
+    assets.AddAtlas(Stage::kDollAtlas);  // the rig's pictures ship on its atlas pages only
     lib.pictures = [&](const std::string& p) { return assets.LoadSprite(p); };
     const std::string rig = plat::FindDataFile("doll/doll.json");
     const eng::SkeletonData* data = rig.empty() ? nullptr : lib.Get(rig);

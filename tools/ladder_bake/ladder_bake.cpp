@@ -26,6 +26,7 @@
 #include "game/doll/category_controller.h"
 #include "game/doll/character_controller.h"
 #include "game/leaderboard/text_outline.h"
+#include "game/stage/stage.h"
 #include "platform/paths.h"
 #include "platform/preference_store.h"
 
@@ -104,12 +105,13 @@ struct Canvas {
 };
 
 // The dolls of every step at one size; `silhouette` flattens them to one colour.
-int DrawDolls(const std::vector<LeaderboardData>& steps, const char* kind, int w, int h,
-              bool silhouette) {
+int DrawDolls(const std::vector<LeaderboardData>& steps, const fs::path& outDir, const char* kind,
+              int w, int h, bool silhouette) {
     Canvas c(w, h);
     if (!c.Init()) return 1;
     eng::Engine& engine = c.app->GetEngine();
     auto& lib = engine.GetService<eng::SkeletonLibrary>();
+    c.Assets().AddAtlas(Stage::kDollAtlas);
     lib.pictures = [&](const std::string& p) { return c.Assets().LoadSprite(p); };
     const std::string rig = plat::FindDataFile("doll/doll.json");
     const eng::SkeletonData* data = rig.empty() ? nullptr : lib.Get(rig);
@@ -130,7 +132,7 @@ int DrawDolls(const std::vector<LeaderboardData>& steps, const char* kind, int w
     for (const LeaderboardData& step : steps) {
         doll->QuickSetItem(step.fullItems);
         c.app->Run(2);  // the first frames of the idle pose, before any blink
-        const fs::path out = fs::path(plat::DataDir()) / kind / (std::to_string(step.id) + ".png");
+        const fs::path out = outDir / kind / (std::to_string(step.id) + ".png");
         auto flat = [](eng::Pixels& p) {
             for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
                 p.rgba[i] = static_cast<uint8_t>(kSilhouette.r * 255);
@@ -161,7 +163,7 @@ std::vector<std::string> Pieces(const std::string& outfit) {
     return keys;
 }
 
-int DrawItems(const std::vector<LeaderboardData>& steps) {
+int DrawItems(const std::vector<LeaderboardData>& steps, const fs::path& outDir) {
     Canvas c(kItemsW, kItemsH);
     if (!c.Init()) return 1;
     auto* back = Place(c.root, "Back", kItemsW / 2.0f, kItemsH / 2.0f, kItemsW, kItemsH)
@@ -198,8 +200,7 @@ int DrawItems(const std::vector<LeaderboardData>& steps) {
             made.push_back(o);
         }
         c.app->Run(1);
-        const fs::path out =
-            fs::path(plat::DataDir()) / "ItemsCurtain" / (std::to_string(step.id) + ".png");
+        const fs::path out = outDir / "ItemsCurtain" / (std::to_string(step.id) + ".png");
         if (!c.Save(out)) ++failed;
         for (eng::SceneObject* o : made) o->Destroy();
         c.app->Run(1);
@@ -207,7 +208,8 @@ int DrawItems(const std::vector<LeaderboardData>& steps) {
     return failed;
 }
 
-int DrawNames(const std::vector<LeaderboardData>& steps, const std::map<int, std::string>& names) {
+int DrawNames(const std::vector<LeaderboardData>& steps, const std::map<int, std::string>& names,
+              const fs::path& outDir) {
     Canvas c(kNameW, kNameH);
     if (!c.Init()) return 1;
     auto* back = Place(c.root, "Banner", kNameW / 2.0f, kNameH / 2.0f, kNameW, kNameH)
@@ -236,8 +238,7 @@ int DrawNames(const std::vector<LeaderboardData>& steps, const std::map<int, std
         }
         text->SetText(it->second);
         c.app->Run(1);
-        const fs::path out =
-            fs::path(plat::DataDir()) / "CharsName" / (std::to_string(step.id) + ".png");
+        const fs::path out = outDir / "CharsName" / (std::to_string(step.id) + ".png");
         if (!c.Save(out)) ++failed;
     }
     return failed;
@@ -279,16 +280,17 @@ int Run(const Options& options) {
     }
     plat::PreferenceStore::SetDefault(plat::PreferenceStore::Open(tmpl + "/bake.db"));
     const fs::path data = options.dataDir;
+    const fs::path outDir = options.outDir.empty() ? data : fs::path(options.outDir);
     const std::vector<LeaderboardData> steps =
         ParseLeaderboard(ReadFile(data / "leaderboard.json"), (data / "leaderboard.json").string());
     const std::map<int, std::string> names = ReadNames(data / "leaderboard_names.json");
     int failed = steps.empty() ? 1 : 0;
     if (steps.empty()) eng::log::Error("ladder_bake: the ladder table is empty");
-    failed += DrawDolls(steps, "CharsUnlocked", kCellW, kCellH, false);
-    failed += DrawDolls(steps, "CharsLocked", kCellW, kCellH, true);
-    failed += DrawDolls(steps, "CharsZoom", kZoomW, kZoomH, false);
-    failed += DrawItems(steps);
-    failed += DrawNames(steps, names);
+    failed += DrawDolls(steps, outDir, "CharsUnlocked", kCellW, kCellH, false);
+    failed += DrawDolls(steps, outDir, "CharsLocked", kCellW, kCellH, true);
+    failed += DrawDolls(steps, outDir, "CharsZoom", kZoomW, kZoomH, false);
+    failed += DrawItems(steps, outDir);
+    failed += DrawNames(steps, names, outDir);
     plat::PreferenceStore::SetDefault(nullptr);
     std::error_code ec;
     fs::remove_all(tmpl, ec);
@@ -298,7 +300,7 @@ int Run(const Options& options) {
     int missing = 0;
     std::ostringstream report;
     for (const std::string& name : ExpectedPictures(ids)) {
-        if (fs::exists(data / (name + ".png"))) {
+        if (fs::exists(outDir / (name + ".png"))) {
             report << name << "\n";
         } else {
             std::fprintf(stderr, "ladder_bake: MISSING picture '%s'\n", name.c_str());

@@ -8,14 +8,16 @@
 //   CharsZoom/<id>      a tall full-body picture                    (the reveal)
 //   CharsName/<id>      the character's name on a banner            (the reveal)
 //
-// Names come from leaderboard_names.json (id -> name) in the data folder.
+// Names come from leaderboard_names.json (id -> name) in the data folder. The doll is drawn from
+// the rig's atlas, as the game draws it.
 #include <string>
 #include <vector>
 
 namespace pellavine::ladder_bake {
 
 struct Options {
-    std::string dataDir;  // the build's data folder: read from, and written into
+    std::string dataDir;  // the build's data folder, read from: tables, rig atlas, pictures, fonts
+    std::string outDir;   // where the pictures are written; the data folder when empty
     std::string report;   // optional: every picture written, one a line
 };
 

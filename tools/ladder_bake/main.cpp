@@ -1,4 +1,5 @@
-// ladder_bake --data DIR [--report FILE]: the ladder's per-step pictures (see ladder_bake.h).
+// ladder_bake --data DIR [--out DIR] [--report FILE]: the ladder's per-step pictures (see
+// ladder_bake.h).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,10 +10,10 @@ int main(int argc, char** argv) {
     pellavine::ladder_bake::Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--data" || a == "--report") && i + 1 < argc) {
-            (a == "--data" ? o.dataDir : o.report) = argv[++i];
+        if ((a == "--data" || a == "--out" || a == "--report") && i + 1 < argc) {
+            (a == "--data" ? o.dataDir : a == "--out" ? o.outDir : o.report) = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: ladder_bake --data DIR [--report FILE]\n");
+            std::fprintf(stderr, "usage: ladder_bake --data DIR [--out DIR] [--report FILE]\n");
             return 2;
         }
     }

@@ -2,8 +2,10 @@
 // one or two textures and its pictures are decoded a page at a time, when an outfit needs them.
 //
 //   rig_atlas --rig doll.json --catalog data_default.json --data DATA_DIR --out doll/doll_atlas
-//             [--page 2048] [--max-pages 8]
+//             [--page 2048] [--max-pages 8] [--pictures DIR]
 //
+// --pictures: the folder of the baked pictures (the build's, which does not ship), DATA_DIR when
+// not given; below, DATA_DIR/<path>.png reads from there.
 // Every attachment path of the rig is read from DATA_DIR/<path>.png, trimmed to its drawn pixels
 // (plus one transparent pixel where the picture has one, so edges filter as before); pictures
 // with the same pixels share one place. The body, the poses and the catalog's default outfit go
@@ -108,7 +110,7 @@ void Blit(eng::Pixels& page, const Picture& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string rigPath, catalogPath, dataDir, out;
+    std::string rigPath, catalogPath, picturesDir, dataDir, out;
     int pageSide = 2048, maxPages = 8;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
             rigPath = v;
         } else if (a == "--catalog") {
             catalogPath = v;
+        } else if (a == "--pictures") {
+            picturesDir = v;
         } else if (a == "--data") {
             dataDir = v;
         } else if (a == "--out") {
@@ -132,6 +136,7 @@ int main(int argc, char** argv) {
     }
     if (rigPath.empty() || dataDir.empty() || out.empty())
         return Fail("usage: rig_atlas --rig doll.json --data DATA_DIR --out NAME [--page N]");
+    if (picturesDir.empty()) picturesDir = dataDir;
 
     json rig;
     try {
@@ -188,7 +193,7 @@ int main(int argc, char** argv) {
     for (const std::string& n : names) {
         Picture p;
         p.name = n;
-        const std::string file = dataDir + "/" + n + ".png";
+        const std::string file = picturesDir + "/" + n + ".png";
         if (!eng::image::LoadFile(file, p.pixels)) return Fail("cannot read picture " + file);
         Trim(p);
         if (p.W() + 2 * kGap > pageSide || p.H() + 2 * kGap > pageSide)

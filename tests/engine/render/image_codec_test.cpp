@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/assets/test_data_dir.h"
 
 namespace {
@@ -32,6 +34,55 @@ std::string PngHeaderOnly(uint32_t w, uint32_t h) {
 
 bool Decodes(const std::string& bytes, eng::Pixels& out) {
     return eng::image::Decode(bytes.data(), bytes.size(), out);
+}
+
+// A palette PNG (colour type 3, 8 bits a pixel) written by hand, laid out as pngquant writes the
+// shipped art: PLTE, then a tRNS of the first `alphas` entries' alpha (the rest are opaque), one
+// stored deflate block.
+using Rgba = std::array<uint8_t, 4>;
+std::string PalettePng(int w, int h, const std::vector<Rgba>& palette, size_t alphas,
+                       const std::vector<uint8_t>& indices) {
+    auto be32 = [](std::string& s, uint32_t v) {
+        for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 255);
+    };
+    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        be32(out, static_cast<uint32_t>(data.size()));
+        const std::string body = type + data;
+        uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char c : body) {
+            crc ^= c;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        out += body;
+        be32(out, crc ^ 0xFFFFFFFFu);
+    };
+    std::string ihdr;
+    be32(ihdr, static_cast<uint32_t>(w));
+    be32(ihdr, static_cast<uint32_t>(h));
+    ihdr += std::string("\x08\x03\0\0\0", 5);
+    std::string plte, trns, raw;
+    for (const Rgba& c : palette)
+        plte += {static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2])};
+    for (size_t i = 0; i < alphas; ++i) trns += static_cast<char>(palette[i][3]);
+    for (int y = 0; y < h; ++y) {
+        raw += '\0';  // no filter
+        for (int x = 0; x < w; ++x)
+            raw += static_cast<char>(indices[static_cast<size_t>(y * w + x)]);
+    }
+    std::string z = "\x78\x01\x01";  // zlib header, one final stored block
+    z += {static_cast<char>(raw.size() & 255), static_cast<char>(raw.size() >> 8),
+          static_cast<char>(~raw.size() & 255), static_cast<char>((~raw.size() >> 8) & 255)};
+    z += raw;
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
+    be32(z, b << 16 | a);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "PLTE", plte);
+    if (alphas > 0) chunk(png, "tRNS", trns);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", "");
+    return png;
 }
 
 TEST(ImageCodec, RefusesFormatsOtherThanPngAndJpegBeforeDecoding) {
@@ -99,6 +150,45 @@ TEST(ImageCodec, ReadsTheSizeFromTheHeaderAndRefusesTooLargeOrEmptyPictures) {
     EXPECT_EQ(p.width, 8192);
     EXPECT_TRUE(Decodes(Bytes(eng::image::EncodeJPG(Plain(2, 8192), 50)), p));
     EXPECT_EQ(p.height, 8192);
+}
+
+// The shipped art is quantised to palette PNGs. Each palette entry must come out as its own colour
+// and alpha: partly clear entries (anti-aliased edges), a single clear entry beside an opaque one
+// of the same colour (a colour key must not clear the opaque black too), and no tRNS at all.
+TEST(ImageCodec, DecodesPalettePicturesWithTheirTransparencyExactly) {
+    struct Case {
+        const char* what;
+        std::vector<Rgba> palette;
+        size_t alphas;
+    } cases[] = {
+        {"partial alpha", {{0, 0, 0, 0}, {255, 0, 0, 128}, {0, 0, 0, 255}, {10, 200, 30, 255}}, 2},
+        {"one clear entry",
+         {{0, 0, 0, 0}, {0, 0, 0, 255}, {250, 250, 250, 255}, {9, 8, 7, 255}},
+         1},
+        {"opaque", {{0, 0, 0, 255}, {1, 2, 3, 255}, {250, 250, 250, 255}, {9, 8, 7, 255}}, 0},
+    };
+    const int w = 5, h = 3;
+    std::vector<uint8_t> indices(w * h);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<uint8_t>((i * 7 + i / w) % 4);
+    for (const Case& c : cases) {
+        const std::string png = PalettePng(w, h, c.palette, c.alphas, indices);
+        eng::image::Header head;
+        ASSERT_TRUE(eng::image::ReadHeader(png.data(), png.size(), head)) << c.what;
+        EXPECT_EQ(head.width, w);
+        EXPECT_EQ(head.height, h);
+        eng::Pixels p;
+        ASSERT_TRUE(Decodes(png, p)) << c.what;
+        ASSERT_EQ(p.width, w);
+        ASSERT_EQ(p.height, h);
+        for (size_t i = 0; i < indices.size(); ++i) {
+            const Rgba& want = c.palette[indices[i]];
+            const uint8_t* got = &p.rgba[i * 4];
+            EXPECT_EQ(got[3], want[3]) << c.what << ", pixel " << i;
+            if (want[3] == 0) continue;  // a clear pixel's colour is not drawn
+            EXPECT_EQ((Rgba{got[0], got[1], got[2], got[3]}), want) << c.what << ", pixel " << i;
+        }
+    }
 }
 
 TEST(ImageCodec, LoadFileReadsOurTallOutputsButStillBoundsThePixels) {

@@ -24,6 +24,7 @@
 #include "game/doll/category_controller.h"
 #include "game/doll/character_animation.h"
 #include "game/doll/character_controller.h"
+#include "game/stage/stage.h"
 
 using namespace pellavine;
 
@@ -101,6 +102,8 @@ class ArtDoll : public ::testing::Test {
         auto& assets = engine.GetService<eng::AssetStore>();
         data = eng::SkeletonData::LoadFile(Source("assets/doll/doll.json"));
         ASSERT_TRUE(data);
+        // The pictures as they ship: on the atlas pages, not the baked pictures they are made of.
+        ASSERT_TRUE(assets.AddAtlas(Stage::kDollAtlas));
         missing = data->ResolvePictures([&](const std::string& p) { return assets.LoadSprite(p); });
 
         auto* cam = engine.CreateObject("StageCamera");

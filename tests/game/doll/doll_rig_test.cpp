@@ -18,6 +18,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "game/doll/character_animation.h"
+#include "game/stage/stage.h"
 
 using namespace pellavine;
 
@@ -110,6 +111,8 @@ class RigDraw : public ::testing::Test {
         auto& assets = engine.GetService<eng::AssetStore>();
         data = eng::SkeletonData::LoadFile(RigPath());
         ASSERT_TRUE(data);
+        // The pictures as they ship: on the atlas pages, not the baked pictures they are made of.
+        ASSERT_TRUE(assets.AddAtlas(Stage::kDollAtlas));
         missing = data->ResolvePictures([&](const std::string& p) { return assets.LoadSprite(p); });
 
         auto* cam = engine.CreateObject("StageCamera");
