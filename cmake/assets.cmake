@@ -19,6 +19,8 @@
 # pngquant's quality floor for the shipped pictures (pngquant keeps a picture whole below it);
 # PV_PNG_QUALITY_<folder> sets another for one top folder, "none" ships it unquantised.
 set(PV_PNG_QUALITY "75-100" CACHE STRING "pngquant --quality for the shipped pictures")
+# The stage backgrounds' wide soft glows show rings with 256 colours whatever the floor.
+set(PV_PNG_QUALITY_Background none)
 set(PV_ART_BUILD_DIR ${CMAKE_BINARY_DIR}/art)
 # The rig's pictures were baked into the data folder before they moved to the art folder.
 file(REMOVE_RECURSE ${PV_DATA_DIR}/DollArt)
