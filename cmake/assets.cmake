@@ -118,7 +118,7 @@ add_executable(rig_thumbs ${CMAKE_SOURCE_DIR}/tools/rig_thumbs/rig_thumbs.cpp)
 target_link_libraries(rig_thumbs PRIVATE PkgConfig::SDL2 nlohmann_json::nlohmann_json)
 file(GLOB_RECURSE pv_rig_svgs CONFIGURE_DEPENDS ${PV_ART_DIR}/DollArt/*.svg)
 file(GLOB pv_drawn_thumbs CONFIGURE_DEPENDS ${PV_ART_DIR}/Thumbnails/*.svg)
-set(pv_rig_stamp ${CMAKE_BINARY_DIR}/rig_thumbs.stamp)
+set(pv_rig_stamp ${PV_ART_BUILD_DIR}/rig_thumbs.stamp)  # in the folder it fills
 add_custom_command(
   OUTPUT ${pv_rig_stamp}
   COMMAND rig_thumbs --rig ${CMAKE_SOURCE_DIR}/assets/doll/doll.json

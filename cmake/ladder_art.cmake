@@ -14,7 +14,7 @@ if(TARGET pv_data)
        ${CMAKE_SOURCE_DIR}/assets/art/Thumbnails/*.svg
        ${CMAKE_SOURCE_DIR}/assets/art/Leaderboard/CurtainBack.svg
        ${CMAKE_SOURCE_DIR}/assets/art/Leaderboard/NameBanner.svg)
-  set(pv_ladder_report ${CMAKE_BINARY_DIR}/ladder_report.txt)
+  set(pv_ladder_report ${PV_ART_BUILD_DIR}/ladder_report.txt)  # in the folder it fills
   add_custom_command(
     OUTPUT ${pv_ladder_report}
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

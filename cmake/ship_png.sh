@@ -7,7 +7,8 @@
 # QUALITY floor, e.g. a smooth gradient, exit 99) or would not be smaller (exit 98). QUALITY
 # "none" copies every picture as it is. A REL ending in "/" stands for every PNG under that
 # folder, each redone only when its shipped copy is missing or older (for tools that write many
-# pictures at once). A "<picture>.meta" beside a picture goes with it.
+# pictures at once), PV_JOBS (else every core) at a time. A "<picture>.meta" beside a picture goes
+# with it.
 set -euo pipefail
 quality="$1" src="$2" dst="$3"
 shift 3
@@ -48,6 +49,6 @@ done
 if [ ${#stale[@]} -gt 0 ]; then
   export -f ship
   export quality src dst
-  printf '%s\0' "${stale[@]}" | xargs -0 -n 8 -P "${PV_SHIP_JOBS:-4}" bash -c \
+  printf '%s\0' "${stale[@]}" | xargs -0 -n 8 -P "${PV_JOBS:-$(nproc)}" bash -c \
     'for r in "$@"; do ship "$r"; done' _
 fi
