@@ -160,11 +160,25 @@ bool DataDirOverridden() {
     return !DataOverride().empty() || !Env("PELLAVINE_ASSETS_DIR").empty();
 }
 
+std::string DataDirBeside(const std::string& exeDir) {
+    if (exeDir.empty()) return {};
+    std::error_code ec;
+    std::string dir = WithSlash(exeDir) + "data/";
+    return std::filesystem::is_directory(dir, ec) ? dir : std::string();
+}
+
 std::string DataDir() {
     if (!DataOverride().empty()) return DataOverride();
     std::string env = WithSlash(Env("PELLAVINE_ASSETS_DIR"));
     if (!env.empty()) return env;
-    return WithSlash(PV_DEFAULT_DATA_DIR);
+    // Worked out once: the executable does not move while it runs.
+    static const std::string installed = [] {
+        char* base = SDL_GetBasePath();
+        std::string dir = DataDirBeside(base ? base : "");
+        SDL_free(base);
+        return dir;
+    }();
+    return installed.empty() ? WithSlash(PV_DEFAULT_DATA_DIR) : installed;
 }
 
 std::string FindDataFile(std::string_view relative) {

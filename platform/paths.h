@@ -8,8 +8,9 @@
 //     folder that refuses it), $TMPDIR/pellavine-<uid>/ with a warning that progress will not
 //     last; never the folder the game was started from.
 //   Data folder: what the install ships, read-only (JSON, baked pictures, sounds).
-//     The build's data folder unless `--assets-dir DIR` (SetDataDir) or PELLAVINE_ASSETS_DIR
-//     names another one.
+//     An installed game's data folder beside its executable (`cmake --install` puts DIR/pellavine
+//     and DIR/data/), else the build's data folder, unless `--assets-dir DIR` (SetDataDir) or
+//     PELLAVINE_ASSETS_DIR names another one.
 //
 // An explicit Set beats the environment, which beats the default. Returned folders end in '/'.
 //
@@ -31,6 +32,8 @@ void SetDataDir(std::string dir);
 std::string DataDir();
 // True when DataDir() comes from SetDataDir or PELLAVINE_ASSETS_DIR.
 bool DataDirOverridden();
+// "<exeDir>data/" when that folder exists, else empty text. `exeDir` ends in '/'.
+std::string DataDirBeside(const std::string& exeDir);
 
 // Path of a shipped file given relative to the data folder ("leaderboard.json",
 // "RemoteConfig/RemoteConfigData.json"). The data folder holds what assets/data/ holds at its top,

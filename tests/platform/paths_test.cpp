@@ -58,6 +58,15 @@ TEST(Paths, DataFolderOverrideFindsFilesThereAndOnlyThere) {
     EXPECT_EQ(plat::FindDataFile("data/no_such_file.json"), "");
 }
 
+TEST(Paths, AnInstallsDataFolderIsTheOneBesideTheExecutable) {
+    TempDir dir;
+    EXPECT_EQ(plat::DataDirBeside(dir.Path() + "/"), "");
+    EXPECT_EQ(plat::DataDirBeside(""), "");
+    std::filesystem::create_directories(dir / "data");
+    EXPECT_EQ(plat::DataDirBeside(dir.Path() + "/"), dir.Path() + "/data/");
+    EXPECT_EQ(plat::DataDirBeside(dir.Path()), dir.Path() + "/data/");
+}
+
 // A home folder that cannot hold the per-user folder (here $HOME is a plain file): the game must
 // not scatter the player's files into whatever folder it was started from.
 TEST(Paths, UnwritableHomeFallsBackToTheTempFolderWithAWarning) {
