@@ -7,7 +7,7 @@
 #   Debian's fonts-quicksand -> data/Fonts/Quicksand-Bold.ttf + its licence (PV_FONTS)
 #   assets/sounds/<path>     -> data/Sounds/<path>     (hand-made clips; generated ones: sounds.cmake)
 #   assets/art/**/required.txt  resource names that must exist after the bake (bake report)
-#   art/DollArt/**.png       -> data/doll/doll_atlas{.json,_<n>.png}  (tools/rig_atlas)
+#   art/DollArt/**.png       -> data/doll/doll_atlas{.json,.pack}  (tools/rig_atlas)
 #   rig_thumbs               -> art/Thumbnails, art/Avatars -> data/ quantised
 #
 # ${PV_ART_BUILD_DIR} (build/art) holds the pictures at full quality, the rig's pictures among
@@ -97,7 +97,7 @@ foreach(rel ${pv_art_svgs})
   endif()
 endforeach()
 
-# --- the doll rig's pictures packed into atlas pages (tools/rig_atlas) ---
+# --- the doll rig's pictures trimmed into one pack of small PNGs (tools/rig_atlas) ---
 add_executable(rig_atlas ${CMAKE_SOURCE_DIR}/tools/rig_atlas/rig_atlas.cpp)
 target_link_libraries(rig_atlas PRIVATE engine)
 set(pv_rig_atlas ${PV_DATA_DIR}/doll/doll_atlas.json)
@@ -109,7 +109,7 @@ add_custom_command(
           --pictures ${PV_ART_BUILD_DIR} --data ${PV_DATA_DIR} --out doll/doll_atlas
   DEPENDS rig_atlas ${CMAKE_SOURCE_DIR}/assets/doll/doll.json
           ${CMAKE_SOURCE_DIR}/assets/data/data_default.json ${pv_rig_pngs}
-  COMMENT "Packing the doll's pictures into atlas pages"
+  COMMENT "Packing the doll's pictures"
   VERBATIM)
 list(APPEND pv_data_outputs ${pv_rig_atlas})
 

@@ -133,6 +133,14 @@ bool ReadBytes(const std::string& file, std::string& out) {
     return !in.bad();
 }
 
+constexpr int kLiveGap = 2;  // pixels between two pictures on a live page
+
+// The most a pack entry of a w x h picture may take: twice its raw rows (a PNG is never near that
+// large) and room for the chunks around them. Anything larger is refused unread.
+uint64_t MaxEntryBytes(int w, int h) {
+    return 2 * (uint64_t{4} * (w + 2) + 1) * (h + 2) + (64u << 10);
+}
+
 // Texture wrappers whose renderer was destroyed before they were: the renderer freed what they
 // wrap, so running their destructors would free it twice. Kept (a few bytes each) for the run.
 std::vector<Texture*>& Orphans() {
@@ -462,7 +470,7 @@ void AssetStore::ForgetTextures(bool destroy) {
     if (dot_) forget(*dot_);
     while (!live_.empty()) DropLivePage(live_.back().get(), destroy);
     for (auto& a : atlases_) {
-        for (auto& p : a->pages) p->failed = false;
+        for (auto& g : a->regions) g->failed = false;
     }
     texRenderer_ = nullptr;
     texturesPending_ = true;
@@ -646,40 +654,45 @@ bool AssetStore::AddAtlas(std::string_view path) {
         out = static_cast<int>(v);
         return true;
     };
-    const nlohmann::json& pages = (*doc)["pages"];
-    if (!pages.is_array() || pages.empty()) return refuse("has no pages");
-    for (const auto& pj : pages) {
-        auto page = std::make_unique<Page>();
-        if (pj.is_object() && pj.contains("file") && pj["file"].is_string())
-            page->name = pj["file"].get<std::string>();
-        if (page->name.empty() || !whole(pj, "width", page->width) ||
-            !whole(pj, "height", page->height))
-            return refuse("has a page without a file or size");
-        page->file = Resolve(page->name, AssetKind::Sprite);
-        if (page->width > kMaxPageSide || page->height > kMaxPageSide) {
-            log::Warn("assets: atlas page '" + page->name + "' is larger than " +
-                      std::to_string(kMaxPageSide) +
-                      " px a side: refused, its pictures are missing");
-            page->failed = true;
-        } else if (page->file.empty()) {
-            log::Warn("assets: atlas page '" + page->name +
-                      "' is missing: its pictures are missing");
-            page->failed = true;
-        }
-        atlas->pages.push_back(std::move(page));
+    const nlohmann::json& pj = (*doc)["pack"];
+    auto pack = std::make_unique<Pack>();
+    if (pj.is_object() && pj.contains("file") && pj["file"].is_string())
+        pack->name = pj["file"].get<std::string>();
+    auto bytes = pj.is_object() ? pj.find("bytes") : pj.end();
+    if (pack->name.empty() || bytes == pj.end() || !bytes->is_number_unsigned())
+        return refuse("has no pack file and size");
+    const std::string packRel = Normalise(pack->name);
+    pack->file = packRel.empty() ? std::string() : (fs::path(root_) / packRel).string();
+    pack->bytes = bytes->get<uint64_t>();
+    const uintmax_t onDisk = pack->file.empty() ? 0 : fs::file_size(pack->file, ec);
+    if (pack->file.empty() || ec) {
+        log::Warn("assets: atlas pack '" + pack->name + "' is missing: its pictures are missing");
+        pack.reset();
+    } else if (onDisk != pack->bytes) {
+        log::Warn("assets: atlas pack '" + pack->name + "' is " + std::to_string(onDisk) +
+                  " bytes, not the " + std::to_string(pack->bytes) +
+                  " its atlas says: its pictures are missing");
+        pack.reset();
     }
     const nlohmann::json& regions = (*doc)["regions"];
     if (!regions.is_object()) return refuse("has no regions");
+    auto entry = [](const nlohmann::json& j, const char* key, uint64_t& out) {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_number_unsigned()) return false;
+        out = it->get<uint64_t>();
+        return true;
+    };
     int skipped = 0;
     for (const auto& [name, rj] : regions.items()) {
-        int page = 0, x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0, fw = 0, fh = 0;
-        const bool ok = rj.is_object() && whole(rj, "page", page) && whole(rj, "x", x) &&
-                        whole(rj, "y", y) && whole(rj, "w", w) && whole(rj, "h", h) &&
-                        whole(rj, "offsetX", ox) && whole(rj, "offsetY", oy) &&
-                        whole(rj, "width", fw) && whole(rj, "height", fh) &&
-                        page < static_cast<int>(atlas->pages.size()) && w > 0 && h > 0 &&
-                        x + w <= atlas->pages[page]->width && y + h <= atlas->pages[page]->height &&
-                        ox + w <= fw && oy + h <= fh;
+        int w = 0, h = 0, ox = 0, oy = 0, fw = 0, fh = 0;
+        uint64_t at = 0, size = 0;
+        const bool ok = rj.is_object() && entry(rj, "at", at) && entry(rj, "bytes", size) &&
+                        whole(rj, "w", w) && whole(rj, "h", h) && whole(rj, "offsetX", ox) &&
+                        whole(rj, "offsetY", oy) && whole(rj, "width", fw) &&
+                        whole(rj, "height", fh) && w > 0 && h > 0 && ox + w <= fw && oy + h <= fh &&
+                        fw + 2 * kLiveGap <= kLivePageSide && fh + 2 * kLiveGap <= kLivePageSide &&
+                        size > 0 && size <= MaxEntryBytes(w, h) && (!pack || at <= pack->bytes) &&
+                        (!pack || size <= pack->bytes - at);
         const std::string rel = Normalise(name);
         if (!ok || rel.empty()) {
             ++skipped;
@@ -691,21 +704,24 @@ bool AssetStore::AddAtlas(std::string_view path) {
         sprite->region = {0, 0, static_cast<float>(fw), static_cast<float>(fh)};
         auto region = std::make_unique<Region>();
         region->sprite = sprite.get();
-        region->page = atlas->pages[page].get();
-        region->x = x;
-        region->y = y;
+        region->pack = pack.get();
+        region->at = at;
+        region->bytes = size;
         region->w = w;
         region->h = h;
         region->offsetX = ox;
         region->offsetY = oy;
+        region->failed = !pack;
         regionOf_[sprite.get()] = region.get();
         regionByName_[rel] = sprite.get();
         atlas->sprites.push_back(std::move(sprite));
         atlas->regions.push_back(std::move(region));
     }
+    atlas->pack = std::move(pack);
     if (skipped > 0) {
         log::Warn("assets: atlas '" + atlas->name + "': " + std::to_string(skipped) +
-                  " region(s) out of their page or without a size, skipped");
+                  " region(s) out of the pack, larger than a live page or without a size, "
+                  "skipped");
     }
     atlases_.push_back(std::move(atlas));
     return true;
@@ -716,7 +732,7 @@ void AssetStore::Want(const Sprite* sprite) {
     if (it == regionOf_.end()) return;
     Region& region = *it->second;
     region.lastUse = std::max(region.lastUse, engine_.GetTime().frameCount);
-    if (!region.live && !region.wanted && !region.page->failed) {
+    if (!region.live && !region.wanted && !region.failed) {
         region.wanted = true;
         wanted_.push_back(&region);
     }
@@ -773,53 +789,55 @@ void AssetStore::RealizeWanted(Renderer& r) {
             }
         }
     }
-    // One decode for each atlas page that has wanted pictures, freed once they are copied. A
-    // live page that goes on the way puts its pictures of this frame back in the queue: one more
-    // round places them.
+    // Each wanted picture is read alone from its pack and decoded straight into the cell it
+    // fills on a live page. A live page that goes on the way puts its pictures of this frame
+    // back in the queue: one more round places them.
+    std::ifstream in;
+    const Pack* open = nullptr;
     for (int round = 0; round < 2 && !wanted_.empty(); ++round) {
         std::vector<Region*> todo;
         todo.swap(wanted_);
-        for (size_t i = 0; i < todo.size(); ++i) {
-            if (!todo[i]) continue;
-            Page& page = *todo[i]->page;
+        for (Region* g : todo) {
+            Region& region = *g;
+            region.wanted = false;
+            if (region.live || region.failed) continue;
             auto refuse = [&](const std::string& why) {
                 // Not tried again until the renderer changes: one line, not one a frame.
-                page.failed = true;
-                log::Warn("assets: atlas page '" + page.name + "' " + why +
-                          ": its pictures are missing");
+                region.failed = true;
+                log::Warn("assets: atlas picture '" + region.sprite->name + "' " + why +
+                          ": it is missing");
             };
-            Pixels pixels;
-            std::string bytes;
+            if (open != region.pack) {
+                in.close();
+                in.clear();
+                in.open(region.pack->file, std::ios::binary);
+                open = region.pack;
+            }
+            entryBytes_.resize(region.bytes);
+            in.seekg(static_cast<std::streamoff>(region.at));
+            in.read(entryBytes_.data(), static_cast<std::streamsize>(region.bytes));
             image::Header head;
             std::string why;
-            if (page.failed) {
-            } else if (!ReadBytes(page.file, bytes)) {
-                refuse("cannot be read: " + page.file);
-            } else if (!image::ReadHeader(bytes.data(), bytes.size(), head, &why)) {
+            Pixels cell;
+            if (!in) {
+                in.clear();
+                refuse("cannot be read from " + region.pack->file);
+            } else if (!image::ReadHeader(entryBytes_.data(), entryBytes_.size(), head, &why)) {
                 refuse("is not a picture (" + why + ")");
-            } else if (head.width != page.width || head.height != page.height) {
+            } else if (head.width != region.w + 2 || head.height != region.h + 2) {
                 refuse("is " + std::to_string(head.width) + "x" + std::to_string(head.height) +
-                       ", not the " + std::to_string(page.width) + "x" +
-                       std::to_string(page.height) + " its atlas says");
-            } else if (!image::Decode(bytes.data(), bytes.size(), pixels, kMaxPageSide)) {
+                       ", not the " + std::to_string(region.w + 2) + "x" +
+                       std::to_string(region.h + 2) + " its atlas says");
+            } else if (!image::Decode(entryBytes_.data(), entryBytes_.size(), cell,
+                                      kLivePageSide)) {
                 refuse("cannot be decoded");
             } else {
                 ++decodes_;
-                decodedBytes_ += pixels.rgba.size();
-            }
-            for (size_t j = i; j < todo.size(); ++j) {
-                if (!todo[j] || todo[j]->page != &page) continue;
-                Region& region = *todo[j];
-                region.wanted = false;
-                todo[j] = nullptr;
-                if (!pixels.Empty() && !region.live) Place(region, pixels, r);
+                decodedBytes_ += cell.rgba.size();
+                Place(region, cell, r);
             }
         }
     }
-}
-
-namespace {
-constexpr int kLiveGap = 2;  // pixels between two pictures on a live page
 }
 
 AssetStore::LivePage* AssetStore::FindSpace(int w, int h, int& outX, int& outY) {
@@ -859,10 +877,10 @@ void AssetStore::Reclaim() {
 }
 
 // The picture keeps the place of its whole, untrimmed self on the live page (transparent where
-// it was trimmed), and its drawn part the ring of pixels around it (its atlas page's gap:
-// transparent, or its own edge repeated). So it is drawn with the very rect and sampling it
+// it was trimmed), and its drawn part the ring of pixels around it that its pack entry holds
+// (transparent, or its own edge repeated). So it is drawn with the very rect and sampling it
 // had as a picture alone.
-bool AssetStore::Place(Region& region, const Pixels& page, Renderer& r) {
+bool AssetStore::Place(Region& region, const Pixels& part, Renderer& r) {
     Sprite& sprite = *region.sprite;
     const int fw = static_cast<int>(sprite.region.w), fh = static_cast<int>(sprite.region.h);
     const int w = fw + 2 * kLiveGap, h = fh + 2 * kLiveGap;  // the cell it takes
@@ -889,25 +907,9 @@ bool AssetStore::Place(Region& region, const Pixels& page, Renderer& r) {
         target = FindSpace(w, h, cellX, cellY);
         if (!target) return false;
     }
-    // The drawn part and its ring, clamped to the atlas page.
-    const int sx = region.x - 1, sy = region.y - 1, cw = region.w + 2, ch = region.h + 2;
-    Pixels& cell = pictureScratch_;
-    cell.width = cw;
-    cell.height = ch;
-    cell.rgba.assign(static_cast<size_t>(cw) * ch * 4, 0);
-    for (int y = 0; y < ch; ++y) {
-        const int py = sy + y;
-        if (py < 0 || py >= page.height) continue;
-        for (int x = 0; x < cw; ++x) {
-            const int px = sx + x;
-            if (px < 0 || px >= page.width) continue;
-            const uint8_t* from = &page.rgba[(static_cast<size_t>(py) * page.width + px) * 4];
-            std::copy(from, from + 4, &cell.rgba[(static_cast<size_t>(y) * cw + x) * 4]);
-        }
-    }
     const int picX = cellX + kLiveGap, picY = cellY + kLiveGap;
     if (!r.UpdateTextureRect(*target->texture, picX + region.offsetX - 1, picY + region.offsetY - 1,
-                             cell)) {
+                             part)) {
         log::Warn("assets: the renderer cannot take the doll's picture '" + sprite.name + "'");
         return false;
     }
@@ -938,7 +940,7 @@ void AssetStore::DropLivePage(LivePage* page, bool destroy) {
         for (auto& g : a->regions) {
             if (g->live != page) continue;
             TakeOff(*g);
-            if (g->lastUse >= frame && !g->wanted && !g->page->failed) {  // still asked for
+            if (g->lastUse >= frame && !g->wanted && !g->failed) {  // still asked for
                 g->wanted = true;
                 wanted_.push_back(g.get());
             }

@@ -143,19 +143,19 @@ class AssetStore final : public Service {
     // Reads an atlas description (docs/skeleton-format.md, "Atlas") and makes a sprite for each
     // region without decoding anything; from then on LoadSprite of a region's name returns that
     // sprite (its size is known, its texture is null until it is drawn). Pictures asked for
-    // (Want, a draw, Prefetch) are copied from their decoded atlas page onto a live page, a
-    // 2048 px texture of the pictures in use, so a doll draws from one or two textures; the
-    // decoded atlas page is freed at once. A page larger than kMaxPageSide, unreadable or
-    // corrupt is refused with one log line: its regions draw nothing, as a missing picture does.
+    // (Want, a draw, Prefetch) are read alone from the atlas's pack, each its own small PNG,
+    // decoded and copied onto a live page, a 2048 px texture of the pictures in use, so a doll
+    // draws from one or two textures and decodes only what it wears. A pack that is missing or
+    // of another size than described, and an entry out of the pack, of another size or corrupt,
+    // are refused with one log line: those pictures draw nothing, as a missing picture does.
     // Adding the same description again does nothing. False (logged) when it is missing or
     // broken.
-    static constexpr int kMaxPageSide = 2048;
     static constexpr int kLivePageSide = 2048;
     bool AddAtlas(std::string_view path);
     // Marks an atlas sprite as used in this frame; one not on a live page yet is put there by the
     // next RealizeWanted (or DrawnTexture). Does nothing for other sprites.
     void Want(const Sprite* sprite);
-    // Puts every wanted picture on a live page, decoding each atlas page needed once.
+    // Puts every wanted picture on a live page, each decoded from its pack entry.
     void RealizeWanted(Renderer& renderer);
     // What to draw `sprite` with now: an atlas sprite's live page (put there now if it has to
     // be, and counted as used); any other sprite's own texture.
@@ -206,21 +206,22 @@ class AssetStore final : public Service {
         // Audio
         std::unique_ptr<AudioClip> clip;
     };
-    struct Page {  // a page of a built atlas: read when a picture on it is wanted, never kept
-        std::string name;  // resource path of the page picture
-        std::string file;  // resolved path; empty when missing
-        int width = 0, height = 0;
-        bool failed = false;  // refused or undecodable: not tried again until the renderer changes
+    struct Pack {          // the pictures of a built atlas, one PNG stream each: read one at a time
+        std::string name;  // resource path of the pack file
+        std::string file;  // resolved path
+        uintmax_t bytes = 0;
     };
     struct LivePage;
     struct Region {
         Sprite* sprite = nullptr;  // its region moves to where it sits on its live page
-        Page* page = nullptr;
-        int x = 0, y = 0, w = 0, h = 0;  // on the atlas page
-        int offsetX = 0, offsetY = 0;    // where that part lies in the whole picture
+        Pack* pack = nullptr;
+        uint64_t at = 0, bytes = 0;    // its PNG in the pack: the kept part and a one-pixel ring
+        int w = 0, h = 0;              // the kept part
+        int offsetX = 0, offsetY = 0;  // where that part lies in the whole picture
         LivePage* live = nullptr;
         int64_t lastUse = -1;  // the last frame that drew it (or the one a prefetch wants it in)
         bool wanted = false;   // in wanted_
+        bool failed = false;   // refused or undecodable: not tried again until the renderer changes
     };
     struct LivePage {
         std::unique_ptr<Texture> texture;
@@ -230,11 +231,11 @@ class AssetStore final : public Service {
     };
     struct Atlas {
         std::string name;
-        std::vector<std::unique_ptr<Page>> pages;
+        std::unique_ptr<Pack> pack;
         std::vector<std::unique_ptr<Sprite>> sprites;
         std::vector<std::unique_ptr<Region>> regions;
     };
-    bool Place(Region& region, const Pixels& page, Renderer& r);
+    bool Place(Region& region, const Pixels& part, Renderer& r);
     LivePage* FindSpace(int w, int h, int& x, int& y);
     void Reclaim();
     void TakeOff(Region& region);
@@ -270,7 +271,7 @@ class AssetStore final : public Service {
     std::unordered_map<const Sprite*, Region*> regionOf_;
     std::vector<std::unique_ptr<LivePage>> live_;
     std::vector<Region*> wanted_;  // atlas pictures asked for and not on a live page yet
-    Pixels pictureScratch_;        // one picture on its way to a live page
+    std::string entryBytes_;       // one pack entry on its way to a live page
     size_t decodes_ = 0, decodedBytes_ = 0;
     bool decodeOnDraw_ = false;
     std::vector<AssetRequest*> pending_;

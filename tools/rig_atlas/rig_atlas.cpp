@@ -1,32 +1,37 @@
-// rig_atlas: packs the doll rig's baked pictures into a few atlas pages, so that a doll draws from
-// one or two textures and its pictures are decoded a page at a time, when an outfit needs them.
+// rig_atlas: stores the doll rig's baked pictures trimmed, each once, as small PNG streams in one
+// pack file, so that a doll decodes only the pictures it wears, when an outfit first needs them.
 //
 //   rig_atlas --rig doll.json --catalog data_default.json --data DATA_DIR --out doll/doll_atlas
-//             [--page 2048] [--max-pages 8] [--pictures DIR]
+//             [--quantise PNGQUANT] [--pictures DIR]
 //
 // --pictures: the folder of the baked pictures (the build's, which does not ship), DATA_DIR when
 // not given; below, DATA_DIR/<path>.png reads from there.
-// Every attachment path of the rig is read from DATA_DIR/<path>.png, trimmed to its drawn pixels
-// (plus one transparent pixel where the picture has one, so edges filter as before); pictures
-// with the same pixels share one place. The body, the poses and the catalog's default outfit go
-// first, so that a new player's doll draws from the first page; then each category's pictures
-// together, so that an outfit touches few pages. They are placed on shelves (tallest first
-// within each group) of square pages with two pixels between neighbours; where a trimmed picture
-// touches its own edge, the edge row or column is repeated into the gap, so that filtering at that
-// edge reads the picture's own pixels as it did alone. Writes DATA_DIR/<out>_<n>.png and
-// DATA_DIR/<out>.json (the format is in docs/skeleton-format.md, "Atlas").
+// Every attachment path of the rig is read from DATA_DIR/<path>.png and trimmed to its drawn
+// pixels (plus one transparent pixel where the picture has one, so edges filter as before);
+// pictures with the same pixels share one stream. A stream holds the kept part with a ring of one
+// pixel around it: transparent, or, where the kept part touches the picture's own edge, that edge
+// repeated, so that filtering there reads the picture's own pixels as it did alone. The body, the
+// poses and the catalog's default outfit come first in the pack, then each category's pictures
+// together, so that what one outfit reads lies close. With --quantise, each stream is also passed
+// through that pngquant and its result kept where it is smaller. Writes DATA_DIR/<out>.pack and
+// DATA_DIR/<out>.json (the format is in docs/skeleton-format.md, "Atlas"), and removes atlas pages
+// (<out>_<n>.png) an older build left there.
 //
 // Exit status 1 with a line naming what is wrong: a picture that cannot be read, one larger than
-// a page, more pages than --max-pages, a file that cannot be written.
+// a live page can hold, a file that cannot be written.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "engine/render/image_codec.h"
 
@@ -35,15 +40,16 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kGap = 2;  // pixels between two pictures on a page
+// A live page (eng::AssetStore::kLivePageSide) holds a worn picture whole, two pixels apart.
+constexpr int kLivePageSide = 2048, kLiveGap = 2;
 
 struct Picture {
     std::string name;         // resource path, as the rig names it
-    int group = 0;            // packing order: 0 the body and the default outfit, then by category
+    int group = 0;            // pack order: 0 the body and the default outfit, then by category
     Picture* same = nullptr;  // an earlier picture with the same pixels, which this one shares
     eng::Pixels pixels;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // kept part of the picture, [x0, x1) x [y0, y1)
-    int page = -1, px = 0, py = 0;       // where it went
+    size_t at = 0, bytes = 0;            // its stream in the pack
     int W() const { return x1 - x0; }
     int H() const { return y1 - y0; }
 };
@@ -82,36 +88,51 @@ const uint8_t* At(const eng::Pixels& p, int x, int y) {
     return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
 }
 
-void Put(eng::Pixels& page, int x, int y, const uint8_t* rgba) {
-    if (x < 0 || y < 0 || x >= page.width || y >= page.height) return;
-    std::copy(rgba, rgba + 4, &page.rgba[(static_cast<size_t>(y) * page.width + x) * 4]);
+void Put(eng::Pixels& cell, int x, int y, const uint8_t* rgba) {
+    std::copy(rgba, rgba + 4, &cell.rgba[(static_cast<size_t>(y) * cell.width + x) * 4]);
 }
 
-void Blit(eng::Pixels& page, const Picture& p) {
+// The kept part with its ring: transparent, except that edges the trim did not move off the
+// picture's border are repeated one pixel out (corners too).
+eng::Pixels Cell(const Picture& p) {
+    eng::Pixels cell;
+    cell.width = p.W() + 2;
+    cell.height = p.H() + 2;
+    cell.rgba.assign(static_cast<size_t>(cell.width) * cell.height * 4, 0);
     for (int y = p.y0; y < p.y1; ++y) {
-        for (int x = p.x0; x < p.x1; ++x) {
-            Put(page, p.px + x - p.x0, p.py + y - p.y0, At(p.pixels, x, y));
-        }
+        for (int x = p.x0; x < p.x1; ++x) Put(cell, 1 + x - p.x0, 1 + y - p.y0, At(p.pixels, x, y));
     }
-    // Edges the trim did not move off the picture's border: repeat them one pixel out.
     const bool left = p.x0 == 0, top = p.y0 == 0;
     const bool right = p.x1 == p.pixels.width, bottom = p.y1 == p.pixels.height;
     for (int y = p.y0; y < p.y1; ++y) {
-        if (left) Put(page, p.px - 1, p.py + y - p.y0, At(p.pixels, p.x0, y));
-        if (right) Put(page, p.px + p.W(), p.py + y - p.y0, At(p.pixels, p.x1 - 1, y));
+        if (left) Put(cell, 0, 1 + y - p.y0, At(p.pixels, p.x0, y));
+        if (right) Put(cell, 1 + p.W(), 1 + y - p.y0, At(p.pixels, p.x1 - 1, y));
     }
     for (int x = p.x0 - (left ? 1 : 0); x < p.x1 + (right ? 1 : 0); ++x) {
         const int sx = std::clamp(x, p.x0, p.x1 - 1);
-        if (top) Put(page, p.px + x - p.x0, p.py - 1, At(p.pixels, sx, p.y0));
-        if (bottom) Put(page, p.px + x - p.x0, p.py + p.H(), At(p.pixels, sx, p.y1 - 1));
+        if (top) Put(cell, 1 + x - p.x0, 0, At(p.pixels, sx, p.y0));
+        if (bottom) Put(cell, 1 + x - p.x0, 1 + p.H(), At(p.pixels, sx, p.y1 - 1));
     }
+    return cell;
+}
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+bool ReadFile(const fs::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string rigPath, catalogPath, picturesDir, dataDir, out;
-    int pageSide = 2048, maxPages = 8;
+    std::string rigPath, catalogPath, picturesDir, dataDir, out, pngquant;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return Fail("missing value after " + a);
@@ -126,16 +147,15 @@ int main(int argc, char** argv) {
             dataDir = v;
         } else if (a == "--out") {
             out = v;
-        } else if (a == "--page") {
-            pageSide = std::stoi(v);
-        } else if (a == "--max-pages") {
-            maxPages = std::stoi(v);
+        } else if (a == "--quantise") {
+            pngquant = v;
         } else {
             return Fail("unknown option " + a);
         }
     }
     if (rigPath.empty() || dataDir.empty() || out.empty())
-        return Fail("usage: rig_atlas --rig doll.json --data DATA_DIR --out NAME [--page N]");
+        return Fail(
+            "usage: rig_atlas --rig doll.json --data DATA_DIR --out NAME [--quantise PNGQUANT]");
     if (picturesDir.empty()) picturesDir = dataDir;
 
     json rig;
@@ -196,8 +216,10 @@ int main(int argc, char** argv) {
         const std::string file = picturesDir + "/" + n + ".png";
         if (!eng::image::LoadFile(file, p.pixels)) return Fail("cannot read picture " + file);
         Trim(p);
-        if (p.W() + 2 * kGap > pageSide || p.H() + 2 * kGap > pageSide)
-            return Fail(n + " does not fit on a " + std::to_string(pageSide) + " px page");
+        if (p.pixels.width + 2 * kLiveGap > kLivePageSide ||
+            p.pixels.height + 2 * kLiveGap > kLivePageSide)
+            return Fail(n + " does not fit on a " + std::to_string(kLivePageSide) +
+                        " px live page");
         p.group = groupOf[n];
         pics.push_back(std::move(p));
     }
@@ -220,99 +242,87 @@ int main(int argc, char** argv) {
         if (!p.same) list.push_back(&p);
     }
 
-    // Tallest first within each group, each placed where it ends lowest on the skyline of the
-    // first page it fits on (a picture keeps a gap of kGap to every neighbour and the edges).
-    std::vector<Picture*> order;
+    std::vector<Picture*> distinct;
     for (auto& p : pics) {
-        if (!p.same) order.push_back(&p);
+        if (!p.same) distinct.push_back(&p);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Picture* a, const Picture* b) {
-        return a->group != b->group ? a->group < b->group : a->H() > b->H();
-    });
-    std::vector<std::vector<int>> skylines;  // per page: the lowest free row of each column
-    int page = -1;
-    for (Picture* p : order) {
-        const int w = p->W() + kGap, h = p->H() + kGap, span = pageSide - kGap;
-        bool placed = false;
-        for (size_t pg = 0; pg <= skylines.size() && !placed; ++pg) {
-            if (pg == skylines.size()) skylines.emplace_back(span, 0);
-            const std::vector<int>& top = skylines[pg];
-            int bestX = -1, bestY = pageSide;
-            for (int x = 0; x + w <= span; ++x) {
-                if (x > 0 && top[x] == top[x - 1]) continue;  // only where a step begins
-                int y = 0;
-                for (int i = x; i < x + w; ++i) y = std::max(y, top[i]);
-                if (y + h <= span && y < bestY) {
-                    bestY = y;
-                    bestX = x;
-                }
-            }
-            if (bestX < 0) continue;
-            for (int i = bestX; i < bestX + w; ++i) skylines[pg][i] = bestY + h;
-            p->page = static_cast<int>(pg);
-            p->px = bestX + kGap;
-            p->py = bestY + kGap;
-            page = std::max(page, p->page);
-            placed = true;
+    std::vector<std::string> streams;
+    for (Picture* p : distinct) {
+        const std::vector<uint8_t> png = eng::image::EncodePNG(Cell(*p));
+        if (png.empty()) return Fail("cannot encode " + p->name);
+        streams.emplace_back(png.begin(), png.end());
+    }
+    const size_t lossless = [&] {
+        size_t n = 0;
+        for (const auto& s : streams) n += s.size();
+        return n;
+    }();
+    if (!pngquant.empty()) {
+        // One run of pngquant over every stream, each kept only where it came out smaller and
+        // still decodes to the same size.
+        const fs::path tmp = fs::path(dataDir) / (out + ".quantise");
+        std::error_code ec;
+        fs::remove_all(tmp, ec);
+        fs::create_directories(tmp, ec);
+        std::string cmd =
+            Quoted(pngquant) + " --force --skip-if-larger --speed 1 --strip" + " --ext .q.png --";
+        for (size_t i = 0; i < streams.size(); ++i) {
+            const fs::path f = tmp / (std::to_string(i) + ".png");
+            std::ofstream o(f, std::ios::binary);
+            o.write(streams[i].data(), static_cast<std::streamsize>(streams[i].size()));
+            if (!o) return Fail("cannot write " + f.string());
+            cmd += " " + Quoted(f.string());
         }
-        if (!placed) return Fail(p->name + " fits on no page");
+        // Exit status 98 only says that some came out larger and were left out.
+        const int rc = std::system(cmd.c_str());
+        if (rc == -1 || (WIFEXITED(rc) && WEXITSTATUS(rc) != 0 && WEXITSTATUS(rc) != 98) ||
+            !WIFEXITED(rc))
+            return Fail("'" + cmd.substr(0, cmd.find(" --")) + "' failed on the pictures");
+        for (size_t i = 0; i < streams.size(); ++i) {
+            std::string q;
+            eng::image::Header head;
+            if (!ReadFile(tmp / (std::to_string(i) + ".q.png"), q) || q.size() >= streams[i].size())
+                continue;
+            if (!eng::image::ReadHeader(q.data(), q.size(), head) ||
+                head.width != distinct[i]->W() + 2 || head.height != distinct[i]->H() + 2)
+                return Fail("pngquant changed the size of " + distinct[i]->name);
+            streams[i] = std::move(q);
+        }
+        fs::remove_all(tmp, ec);
     }
-    const int pageCount = pics.empty() ? 0 : page + 1;
-    if (pageCount > maxPages)
-        return Fail(std::to_string(pageCount) + " pages needed, more than " +
-                    std::to_string(maxPages));
+
+    const fs::path packFile = fs::path(dataDir) / (out + ".pack");
+    std::error_code ec;
+    fs::create_directories(packFile.parent_path(), ec);
+    size_t at = 0;
+    {
+        std::ofstream o(packFile.string() + ".tmp", std::ios::binary | std::ios::trunc);
+        for (size_t i = 0; i < streams.size(); ++i) {
+            distinct[i]->at = at;
+            distinct[i]->bytes = streams[i].size();
+            o.write(streams[i].data(), static_cast<std::streamsize>(streams[i].size()));
+            at += streams[i].size();
+        }
+        if (!o) return Fail("cannot write " + packFile.string());
+    }
+    fs::rename(packFile.string() + ".tmp", packFile, ec);
+    if (ec) return Fail("cannot write " + packFile.string() + ": " + ec.message());
 
     json doc;
-    doc["pages"] = json::array();
+    doc["pack"] = {{"file", out + ".pack"}, {"bytes", at}};
     doc["regions"] = json::object();
-    long long kept = 0, before = 0;
-    for (int i = 0; i < pageCount; ++i) {
-        eng::Pixels pagePx;
-        // The last page only as tall as what is on it (whole shelves, rounded to 4 pixels).
-        int h = pageSide;
-        if (i == pageCount - 1) {
-            int used = 0;
-            for (const auto& p : pics) {
-                if (p.page == i) used = std::max(used, p.py + p.H() + kGap);
-            }
-            h = std::min(pageSide, (used + 3) / 4 * 4);
-        }
-        pagePx.width = pageSide;
-        pagePx.height = h;
-        pagePx.rgba.assign(static_cast<size_t>(pageSide) * h * 4, 0);
-        for (const auto& p : pics) {
-            if (p.page == i) Blit(pagePx, p);
-        }
-        const std::string rel = out + "_" + std::to_string(i);
-        const fs::path file = fs::path(dataDir) / (rel + ".png");
-        std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
-        const fs::path tmp = file.string() + ".tmp";
-        if (!eng::image::SavePNG(pagePx, tmp.string())) return Fail("cannot write " + tmp.string());
-        fs::rename(tmp, file, ec);
-        if (ec) return Fail("cannot write " + file.string() + ": " + ec.message());
-        doc["pages"].push_back({{"file", rel}, {"width", pageSide}, {"height", h}});
-    }
+    long long packed = 0, before = 0;
     for (auto& p : pics) {
-        if (p.same) {
-            p.page = p.same->page;
-            p.px = p.same->px;
-            p.py = p.same->py;
-        }
-    }
-    long long packed = 0;
-    for (const auto& p : pics) {
+        const Picture& s = p.same ? *p.same : p;
         if (!p.same) packed += static_cast<long long>(p.W()) * p.H();
-        doc["regions"][p.name] = {{"page", p.page},
-                                  {"x", p.px},
-                                  {"y", p.py},
+        doc["regions"][p.name] = {{"at", s.at},
+                                  {"bytes", s.bytes},
                                   {"w", p.W()},
                                   {"h", p.H()},
                                   {"offsetX", p.x0},
                                   {"offsetY", p.y0},
                                   {"width", p.pixels.width},
                                   {"height", p.pixels.height}};
-        kept += static_cast<long long>(p.W()) * p.H();
         before += static_cast<long long>(p.pixels.width) * p.pixels.height;
     }
     const fs::path descFile = fs::path(dataDir) / (out + ".json");
@@ -321,13 +331,21 @@ int main(int argc, char** argv) {
         o << doc.dump(1) << "\n";
         if (!o) return Fail("cannot write " + descFile.string());
     }
-    std::error_code ec;
     fs::rename(descFile.string() + ".tmp", descFile, ec);
     if (ec) return Fail("cannot write " + descFile.string() + ": " + ec.message());
+    // Atlas pages of an older build would only take room in the data folder.
+    const std::string stem = fs::path(out).filename().string() + "_";
+    for (const auto& e : fs::directory_iterator(packFile.parent_path(), ec)) {
+        const std::string f = e.path().filename().string();
+        if (f.size() > stem.size() + 4 && f.compare(0, stem.size(), stem) == 0 &&
+            f.ends_with(".png") &&
+            std::all_of(f.begin() + static_cast<long>(stem.size()), f.end() - 4,
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            fs::remove(e.path(), ec);
+    }
     std::printf(
-        "rig_atlas: %zu pictures (%zu distinct) on %d page(s) of %d px; %.1f MB of pixels "
-        "packed, %.1f MB trimmed, %.1f MB alone\n",
-        pics.size(), order.size(), pageCount, pageSide, packed * 4 / 1e6, kept * 4 / 1e6,
-        before * 4 / 1e6);
+        "rig_atlas: %zu pictures (%zu distinct), %.1f MB of pixels kept (%.1f MB untrimmed); "
+        "pack %.2f MB (%.2f MB before quantising)\n",
+        pics.size(), distinct.size(), packed * 4 / 1e6, before * 4 / 1e6, at / 1e6, lossless / 1e6);
     return 0;
 }

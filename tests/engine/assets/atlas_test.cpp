@@ -1,7 +1,9 @@
-// The doll's pictures on atlas pages: nothing decoded until a doll draws it, the worn pictures
-// on one live page, taken off when nothing drew them, a trimmed region drawn as its picture
-// alone, a bad page refused.
+// The doll's pictures in an atlas pack: nothing decoded until a doll draws it, only the worn
+// pictures decoded, onto one live page, taken off when nothing drew them, a trimmed region drawn
+// as its picture alone, a bad pack or entry refused.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -54,44 +56,37 @@ class AtlasTest : public ::testing::Test {
         renderer = draw.GetRenderer();
         renderer->SetLogicalSize({64, 64});
     }
-    void WritePng(const std::string& rel, const eng::Pixels& p) {
+    static std::string Png(const eng::Pixels& p) {
         auto bytes = eng::image::EncodePNG(p);
-        dir.Write(rel, std::string(bytes.begin(), bytes.end()));
+        return std::string(bytes.begin(), bytes.end());
     }
-    // Two pages: the body's trimmed block on page 0 (opaque blue beyond the gap around it, to
-    // show any bleeding), the hat (4 x 4 red, untrimmed) on page 1.
+    void WritePng(const std::string& rel, const eng::Pixels& p) { dir.Write(rel, Png(p)); }
+    // The pack holds the body's trimmed block with its transparent ring, then the hat (4 x 4
+    // red, untrimmed, its edges repeated into its ring).
     void WriteAtlas() {
-        eng::Pixels page0{32, 32, std::vector<uint8_t>(32 * 32 * 4, 0)};
-        for (size_t i = 0; i < page0.rgba.size(); i += 4)
-            page0.rgba[i + 2] = page0.rgba[i + 3] = 255;
         const eng::Pixels body = Patterned();
-        // Trimmed to the block plus one transparent pixel: (4, 3) to (12, 10), placed at (3, 2).
-        for (int y = 0; y < 11; ++y) {
-            for (int x = 0; x < 12; ++x) {
-                const bool inside = x >= 2 && x < 10 && y >= 2 && y < 9;
-                const uint8_t* src = inside ? &body.rgba[((y + 1) * 16 + (x + 2)) * 4] : nullptr;
-                uint8_t* dst = &page0.rgba[((y + 0) * 32 + (x + 1)) * 4];
-                for (int c = 0; c < 4; ++c) dst[c] = src ? src[c] : 0;
+        // Trimmed to the block plus one transparent pixel: (4, 3) to (12, 10), 8 x 7, and a ring.
+        eng::Pixels kept{10, 9, std::vector<uint8_t>(10 * 9 * 4, 0)};
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                const uint8_t* src = &body.rgba[((y + 2) * 16 + (x + 3)) * 4];
+                std::copy(src, src + 4, &kept.rgba[(y * 10 + x) * 4]);
             }
         }
-        WritePng("doll/atlas_0.png", page0);
-        eng::Pixels page1{8, 8, std::vector<uint8_t>(8 * 8 * 4, 0)};
-        for (int y = 2; y < 6; ++y)
-            for (int x = 2; x < 6; ++x) {
-                page1.rgba[(y * 8 + x) * 4] = 255;
-                page1.rgba[(y * 8 + x) * 4 + 3] = 255;
-            }
-        WritePng("doll/atlas_1.png", page1);
+        eng::Pixels hat{6, 6, std::vector<uint8_t>(6 * 6 * 4, 0)};
+        for (size_t i = 0; i < hat.rgba.size(); i += 4) hat.rgba[i] = hat.rgba[i + 3] = 255;
+        const std::string bodyPng = Png(kept), hatPng = Png(hat);
+        dir.Write("doll/atlas.pack", bodyPng + hatPng);
         WritePng("Rig/body.png", body);  // the same picture alone, for comparing
         nlohmann::json d;
-        d["pages"] = {{{"file", "doll/atlas_0"}, {"width", 32}, {"height", 32}},
-                      {{"file", "doll/atlas_1"}, {"width", 8}, {"height", 8}}};
-        d["regions"]["Rig/body"] = {{"page", 0},    {"x", 3},      {"y", 2},
-                                    {"w", 8},       {"h", 7},      {"offsetX", 4},
-                                    {"offsetY", 3}, {"width", 16}, {"height", 16}};
-        d["regions"]["Rig/hat"] = {{"page", 1},    {"x", 2},     {"y", 2},
-                                   {"w", 4},       {"h", 4},     {"offsetX", 0},
-                                   {"offsetY", 0}, {"width", 4}, {"height", 4}};
+        d["pack"] = {{"file", "doll/atlas.pack"}, {"bytes", bodyPng.size() + hatPng.size()}};
+        d["regions"]["Rig/body"] = {{"at", 0},      {"bytes", bodyPng.size()},
+                                    {"w", 8},       {"h", 7},
+                                    {"offsetX", 4}, {"offsetY", 3},
+                                    {"width", 16},  {"height", 16}};
+        d["regions"]["Rig/hat"] = {
+            {"at", bodyPng.size()}, {"bytes", hatPng.size()}, {"w", 4},     {"h", 4},
+            {"offsetX", 0},         {"offsetY", 0},           {"width", 4}, {"height", 4}};
         dir.Write("doll/atlas.json", d.dump());
     }
     void LoadRig() {
@@ -225,49 +220,116 @@ TEST_F(AtlasTest, ATrimmedRegionDrawsExactlyAsItsPictureAloneAtAnyScaleAndTurn) 
     }
 }
 
-struct BadPage {
+// What a pack entry holds, found when it is first drawn: that entry draws nothing, said once; the
+// pack's other pictures draw.
+struct BadEntry {
     const char* what;
-    int width, height;  // what the description says
-    std::string bytes;  // the page file
+    std::string bytes;  // the hat's entry
     const char* logged;
 };
 
-TEST_F(AtlasTest, ACorruptOrOversizedPageIsRefusedWithALogLineAndItsPicturesAreMissing) {
-    eng::Pixels small{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
-    auto png = eng::image::EncodePNG(small);
-    const std::string good(png.begin(), png.end());
-    const BadPage cases[] = {
-        {"not a picture", 8, 8, "garbage, not a PNG at all", "is not a picture"},
-        {"cut short", 8, 8, good.substr(0, good.size() / 2), "cannot be decoded"},
-        {"another size than described", 16, 16, good, "is 8x8, not the 16x16"},
-        {"larger than a page may be", 4096, 8, good, "larger than 2048"},
+TEST_F(AtlasTest, ACorruptEntryIsRefusedWithOneLogLineAndOnlyItsPictureIsMissing) {
+    eng::Pixels hat{6, 6, std::vector<uint8_t>(6 * 6 * 4, 255)};
+    const std::string good = Png(hat);
+    const std::string wrongSize = Png(eng::Pixels{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)});
+    const BadEntry cases[] = {
+        {"not a picture", std::string(good.size(), 'x'), "is not a picture"},
+        {"cut short", good.substr(0, good.size() / 2), "cannot be decoded"},
+        {"another size than described", wrongSize, "is 8x8, not the 6x6"},
     };
     int n = 0;
-    for (const BadPage& c : cases) {
+    for (const BadEntry& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = "doll/bad" + std::to_string(++n);
-        dir.Write(name + "_0.png", c.bytes);
+        const std::string body = Png(eng::Pixels{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)});
+        dir.Write(name + ".pack", body + c.bytes);
         nlohmann::json desc;
-        desc["pages"] = {{{"file", name + "_0"}, {"width", c.width}, {"height", c.height}}};
-        desc["regions"]["Rig/hat"] = {{"page", 0},    {"x", 0},     {"y", 0},
-                                      {"w", 4},       {"h", 4},     {"offsetX", 0},
-                                      {"offsetY", 0}, {"width", 4}, {"height", 4}};
+        desc["pack"] = {{"file", name + ".pack"}, {"bytes", body.size() + c.bytes.size()}};
+        desc["regions"][name + "/body"] = {{"at", 0},    {"bytes", body.size()}, {"w", 2},
+                                           {"h", 2},     {"offsetX", 0},         {"offsetY", 0},
+                                           {"width", 2}, {"height", 2}};
+        desc["regions"][name + "/hat"] = {{"at", body.size()},
+                                          {"bytes", c.bytes.size()},
+                                          {"w", 4},
+                                          {"h", 4},
+                                          {"offsetX", 0},
+                                          {"offsetY", 0},
+                                          {"width", 4},
+                                          {"height", 4}};
         dir.Write(name + ".json", desc.dump());
         LogCatcher log;
         ASSERT_TRUE(store.AddAtlas(name));
-        const eng::Sprite* hat = store.LoadSprite("Rig/hat");
+        const eng::Sprite* hat = store.LoadSprite(name + "/hat");
         ASSERT_NE(hat, nullptr);
         EXPECT_EQ(store.DrawnTexture(hat, *renderer), nullptr);
-        EXPECT_TRUE(log.Has(name + "_0", c.logged)) << (log.lines.empty() ? "" : log.lines[0]);
+        EXPECT_TRUE(log.Has(name + "/hat", c.logged)) << (log.lines.empty() ? "" : log.lines[0]);
         const size_t lines = log.lines.size();
         EXPECT_EQ(store.DrawnTexture(hat, *renderer), nullptr);
         EXPECT_EQ(log.lines.size(), lines) << "one report, not one a frame";
+        EXPECT_NE(store.DrawnTexture(store.LoadSprite(name + "/body"), *renderer), nullptr)
+            << "the pack's other pictures still draw";
+        EXPECT_EQ(log.lines.size(), lines);
+    }
+}
+
+// What the description and the pack say of each other, checked when the atlas is added, before
+// anything is read: one line, and the pictures concerned draw nothing.
+struct BadPack {
+    const char* what;
+    std::function<void(nlohmann::json&)> change;  // of the description of a good pack
+    const char* logged;
+    bool bodyDraws;  // the pack's other picture
+};
+
+TEST_F(AtlasTest, APackOrEntryOutOfBoundsIsRefusedWhenAddedAndItsPicturesAreMissing) {
+    WriteAtlas();
+    const nlohmann::json good = nlohmann::json::parse(*store.LoadText("doll/atlas.json"));
+    const BadPack cases[] = {
+        {"pack missing", [](nlohmann::json& d) { d["pack"]["file"] = "doll/none.pack"; },
+         "is missing", false},
+        {"pack of another size",
+         [](nlohmann::json& d) { d["pack"]["bytes"] = d["pack"]["bytes"].get<int>() + 1; },
+         "its atlas says", false},
+        {"entry past the pack's end",
+         [](nlohmann::json& d) {
+             d["regions"]["Rig/hat"]["bytes"] = d["pack"]["bytes"].get<int>();
+         },
+         "out of the pack", true},
+        {"picture larger than a live page",
+         [](nlohmann::json& d) { d["regions"]["Rig/hat"]["width"] = 4096; }, "larger than a live",
+         true},
+    };
+    int n = 0;
+    for (const BadPack& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json changed = good;
+        c.change(changed);
+        // Each case its own picture names, so no earlier case's sprite answers for them.
+        const std::string name = "doll/bounds" + std::to_string(++n);
+        nlohmann::json desc = changed;
+        desc["regions"] = nlohmann::json::object();
+        for (const auto& [k, v] : changed["regions"].items()) desc["regions"][name + "/" + k] = v;
+        dir.Write(name + ".json", desc.dump());
+        LogCatcher log;
+        EXPECT_TRUE(store.AddAtlas(name));
+        EXPECT_TRUE(log.Has(c.logged)) << (log.lines.empty() ? "" : log.lines[0]);
+        const size_t lines = log.lines.size();
+        const size_t decodes = store.Memory().decodes;
+        const eng::Sprite* hat = store.LoadSprite(name + "/Rig/hat");
+        EXPECT_EQ(hat ? store.DrawnTexture(hat, *renderer) : nullptr, nullptr);
+        EXPECT_EQ(store.Memory().decodes, decodes) << "nothing out of bounds is read";
+        if (hat) {
+            EXPECT_EQ(log.lines.size(), lines) << "said once, when added";
+        }
+        const eng::Sprite* body = store.LoadSprite(name + "/Rig/body");
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(store.DrawnTexture(body, *renderer) != nullptr, c.bodyDraws);
     }
 }
 
 TEST_F(AtlasTest, ABrokenDescriptionIsRefusedAndThePicturesLoadAlone) {
     WriteAtlas();
-    dir.Write("doll/broken.json", R"({"pages": [{"file": "doll/atlas_0", "width": 32}]})");
+    dir.Write("doll/broken.json", R"({"pack": {"file": "doll/atlas.pack"}, "regions": {}})");
     LogCatcher log;
     EXPECT_FALSE(store.AddAtlas("doll/broken"));
     EXPECT_FALSE(store.AddAtlas("doll/none"));
