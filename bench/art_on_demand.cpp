@@ -4,7 +4,7 @@
 //                             resolved, the screens' pictures); the teardown is not timed
 //   BM_PictureMemoryAtHome    one home frame, the loading screen ended early, the home screen and
 //                             its doll drawn for a second
-// Counters: decoded (pictures and atlas pages decoded so far) and decoded_MB (their RGBA),
+// Counters: decoded (pictures, the doll's among them, decoded so far) and decoded_MB (their RGBA),
 // textures and texture_MB (held now), cpu_MB (decoded pixels still held on the CPU), peak_MB
 // (the process's peak resident memory: run one benchmark a process, with --benchmark_filter,
 // for it to mean that benchmark).

@@ -103,10 +103,12 @@ target_link_libraries(rig_atlas PRIVATE engine)
 set(pv_rig_atlas ${PV_DATA_DIR}/doll/doll_atlas.json)
 add_custom_command(
   OUTPUT ${pv_rig_atlas}
-  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy
+  # pngquant's threads spin on a busy machine: four do the work of all cores at a fifth of the CPU.
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy OMP_NUM_THREADS=4
           $<TARGET_FILE:rig_atlas> --rig ${CMAKE_SOURCE_DIR}/assets/doll/doll.json
           --catalog ${CMAKE_SOURCE_DIR}/assets/data/data_default.json
           --pictures ${PV_ART_BUILD_DIR} --data ${PV_DATA_DIR} --out doll/doll_atlas
+          --quantise ${PV_PNGQUANT}
   DEPENDS rig_atlas ${CMAKE_SOURCE_DIR}/assets/doll/doll.json
           ${CMAKE_SOURCE_DIR}/assets/data/data_default.json ${pv_rig_pngs}
   COMMENT "Packing the doll's pictures"

@@ -892,11 +892,8 @@ bool AssetStore::Place(Region& region, const Pixels& part, Renderer& r) {
         target = FindSpace(w, h, cellX, cellY);
     }
     if (!target) {  // a new live page
-        Pixels clear;
-        clear.width = clear.height = kLivePageSide;
-        clear.rgba.assign(static_cast<size_t>(kLivePageSide) * kLivePageSide * 4, 0);
         auto lp = std::make_unique<LivePage>();
-        lp->texture = r.CreateTexture(clear);
+        lp->texture = r.CreateClearTexture(kLivePageSide, kLivePageSide);
         if (!lp->texture) {
             log::Warn("assets: no texture for a page of the doll's pictures");
             return false;

@@ -57,6 +57,13 @@ class Renderer : public RenderDevice {
   public:
     ~Renderer() override = default;
     virtual std::unique_ptr<Texture> CreateTexture(const Pixels& pixels) = 0;
+    // A w x h texture, every pixel transparent, to be filled with UpdateTextureRect. Renderers
+    // that can make one without a whole-size picture in memory do.
+    virtual std::unique_ptr<Texture> CreateClearTexture(int width, int height) {
+        if (width <= 0 || height <= 0) return nullptr;
+        return CreateTexture(
+            Pixels{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)});
+    }
     virtual void DrawQuad(const Quad& quad) = 0;
 
     // Replaces the pixels of a texture made by CreateTexture (same size); false if it cannot.

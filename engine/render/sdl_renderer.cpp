@@ -156,6 +156,37 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const Pixels& pixels) {
     return t;
 }
 
+std::unique_ptr<Texture> SdlRenderer::CreateClearTexture(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log::Warn("CreateClearTexture: bad size");
+        return nullptr;
+    }
+    auto t = std::make_unique<SdlTexture>();
+    t->handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                  width, height);
+    if (!t->handle) {
+        log::Error(std::string("CreateClearTexture: ") + SDL_GetError());
+        return nullptr;
+    }
+    t->width = width;
+    t->height = height;
+    SDL_SetTextureBlendMode(t->handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t->handle, SDL_ScaleModeLinear);
+    // SDL's software textures are zeroed surfaces; a GPU texture starts undefined, so it is
+    // cleared a band at a time.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name ||
+        std::strcmp(info.name, "software") != 0) {
+        constexpr int kBand = 64;
+        const std::vector<uint8_t> clear(static_cast<size_t>(width) * kBand * 4, 0);
+        for (int y = 0; y < height; y += kBand) {
+            const SDL_Rect band{0, y, width, std::min(kBand, height - y)};
+            SDL_UpdateTexture(t->handle, &band, clear.data(), width * 4);
+        }
+    }
+    return t;
+}
+
 bool SdlRenderer::UpdateTexture(Texture& texture, const Pixels& pixels) {
     auto* t = dynamic_cast<SdlTexture*>(&texture);
     if (!t || t->isTarget || pixels.width != t->width || pixels.height != t->height ||

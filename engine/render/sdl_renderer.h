@@ -43,6 +43,7 @@ class SdlRenderer final : public Renderer {
     // Renderer
     bool SupportsRenderTarget(GraphicsFormat format) const override;
     std::unique_ptr<Texture> CreateTexture(const Pixels& pixels) override;
+    std::unique_ptr<Texture> CreateClearTexture(int width, int height) override;
     bool UpdateTexture(Texture& texture, const Pixels& pixels) override;
     bool UpdateTextureRect(Texture& texture, int x, int y, const Pixels& pixels) override;
     void DrawQuad(const Quad& quad) override;

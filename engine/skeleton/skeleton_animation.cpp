@@ -68,7 +68,7 @@ void SkeletonAnimation::DrawWith(Renderer& renderer, const Mat2D& toPixels, floa
     const auto& bones = skeleton_->Bones();
     // Pictures from an atlas come when first drawn; the store also learns they are in use. The
     // whole outfit is asked for, not only what shows now, so that a hand an animation keys later
-    // is there when it shows, and each atlas page is read once.
+    // is there when it shows, and the outfit's pictures are read in one go.
     Engine* engine = Engine::Current();
     AssetStore* store = engine ? engine->FindService<AssetStore>() : nullptr;
     if (store && alpha * base.a > 0) {

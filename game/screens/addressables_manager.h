@@ -51,8 +51,8 @@ class AddressablesManager : public QSingleton<AddressablesManager> {
     void ReleaseAllAsset();
     void ReleaseAllFurnitureRoom();
     // Lets go of assets nothing holds any more. The asset store already frees what a released
-    // instance owned (a frame later); this frees the doll's atlas pages that nothing drew in the
-    // last frame, and counts the requests so callers' timing can be seen.
+    // instance owned (a frame later); this takes the doll's pictures that nothing drew in the
+    // last frame off their live pages, and counts the requests so callers' timing can be seen.
     void ReleaseMemory();
     int releaseMemoryRequests = 0;
 

@@ -2,7 +2,7 @@
 // pack file, so that a doll decodes only the pictures it wears, when an outfit first needs them.
 //
 //   rig_atlas --rig doll.json --catalog data_default.json --data DATA_DIR --out doll/doll_atlas
-//             [--quantise PNGQUANT] [--pictures DIR]
+//             [--quantise PNGQUANT [--quality MIN-MAX]] [--pictures DIR]
 //
 // --pictures: the folder of the baked pictures (the build's, which does not ship), DATA_DIR when
 // not given; below, DATA_DIR/<path>.png reads from there.
@@ -13,9 +13,10 @@
 // repeated, so that filtering there reads the picture's own pixels as it did alone. The body, the
 // poses and the catalog's default outfit come first in the pack, then each category's pictures
 // together, so that what one outfit reads lies close. With --quantise, each stream is also passed
-// through that pngquant and its result kept where it is smaller. Writes DATA_DIR/<out>.pack and
-// DATA_DIR/<out>.json (the format is in docs/skeleton-format.md, "Atlas"), and removes atlas pages
-// (<out>_<n>.png) an older build left there.
+// through that pngquant (at --quality, 75-100 unless given) and its result kept where it is
+// smaller. Writes DATA_DIR/<out>.pack and DATA_DIR/<out>.json (the format is in
+// docs/skeleton-format.md, "Atlas"), and removes atlas pages (<out>_<n>.png) an older build left
+// there.
 //
 // Exit status 1 with a line naming what is wrong: a picture that cannot be read, one larger than
 // a live page can hold, a file that cannot be written.
@@ -132,7 +133,7 @@ bool ReadFile(const fs::path& file, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string rigPath, catalogPath, picturesDir, dataDir, out, pngquant;
+    std::string rigPath, catalogPath, picturesDir, dataDir, out, pngquant, quality = "75-100";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return Fail("missing value after " + a);
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
             out = v;
         } else if (a == "--quantise") {
             pngquant = v;
+        } else if (a == "--quality") {
+            quality = v;
         } else {
             return Fail("unknown option " + a);
         }
@@ -257,6 +260,7 @@ int main(int argc, char** argv) {
         for (const auto& s : streams) n += s.size();
         return n;
     }();
+    size_t quantised = 0;
     if (!pngquant.empty()) {
         // One run of pngquant over every stream, each kept only where it came out smaller and
         // still decodes to the same size.
@@ -264,8 +268,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::remove_all(tmp, ec);
         fs::create_directories(tmp, ec);
-        std::string cmd =
-            Quoted(pngquant) + " --force --skip-if-larger --speed 1 --strip" + " --ext .q.png --";
+        std::string cmd = Quoted(pngquant) + " --force --skip-if-larger --quality " + quality +
+                          " --strip --ext .q.png --";
         for (size_t i = 0; i < streams.size(); ++i) {
             const fs::path f = tmp / (std::to_string(i) + ".png");
             std::ofstream o(f, std::ios::binary);
@@ -273,9 +277,12 @@ int main(int argc, char** argv) {
             if (!o) return Fail("cannot write " + f.string());
             cmd += " " + Quoted(f.string());
         }
-        // Exit status 98 only says that some came out larger and were left out.
+        // Exit status 98 and 99 only say that some came out larger or worse than the quality
+        // floor and were left out: those stay as they were.
         const int rc = std::system(cmd.c_str());
-        if (rc == -1 || (WIFEXITED(rc) && WEXITSTATUS(rc) != 0 && WEXITSTATUS(rc) != 98) ||
+        if (rc == -1 ||
+            (WIFEXITED(rc) && WEXITSTATUS(rc) != 0 && WEXITSTATUS(rc) != 98 &&
+             WEXITSTATUS(rc) != 99) ||
             !WIFEXITED(rc))
             return Fail("'" + cmd.substr(0, cmd.find(" --")) + "' failed on the pictures");
         for (size_t i = 0; i < streams.size(); ++i) {
@@ -287,6 +294,7 @@ int main(int argc, char** argv) {
                 head.width != distinct[i]->W() + 2 || head.height != distinct[i]->H() + 2)
                 return Fail("pngquant changed the size of " + distinct[i]->name);
             streams[i] = std::move(q);
+            ++quantised;
         }
         fs::remove_all(tmp, ec);
     }
@@ -345,7 +353,8 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "rig_atlas: %zu pictures (%zu distinct), %.1f MB of pixels kept (%.1f MB untrimmed); "
-        "pack %.2f MB (%.2f MB before quantising)\n",
-        pics.size(), distinct.size(), packed * 4 / 1e6, before * 4 / 1e6, at / 1e6, lossless / 1e6);
+        "pack %.2f MB (%.2f MB before quantising, %zu of the pictures quantised)\n",
+        pics.size(), distinct.size(), packed * 4 / 1e6, before * 4 / 1e6, at / 1e6, lossless / 1e6,
+        quantised);
     return 0;
 }

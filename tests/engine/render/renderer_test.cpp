@@ -243,6 +243,37 @@ TEST(SdlRenderer, RendersIntoATargetAndReadsItBackAsRgbaAndRgb) {
     ExpectColor(shown, 8, 32, {0, 0, 0, 255}, 4);
 }
 
+// A live page of the doll's pictures starts as such a texture: what no picture filled must
+// draw nothing, however the renderer makes it.
+TEST(SdlRenderer, AClearTextureIsTransparentButForTheRectsFilledIn) {
+    auto r = eng::SdlRenderer::CreateOffscreen(64, 64);
+    ASSERT_NE(r, nullptr);
+    r->SetLogicalSize({64, 64});
+    auto tex = r->CreateClearTexture(32, 32);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width, 32);
+    EXPECT_FALSE(tex->opaque);
+    ASSERT_TRUE(r->UpdateTextureRect(*tex, 4, 12, Solid(8, 8, {255, 0, 0, 255})));
+    EXPECT_FALSE(r->UpdateTextureRect(*tex, 28, 12, Solid(8, 8, {255, 0, 0, 255})))
+        << "out of the texture";
+    r->Clear(Color::FromBytes(90, 90, 90));
+    eng::Quad q;
+    q.texture = tex.get();
+    q.source = {0, 0, 32, 32};
+    q.local = {-32, -32, 64, 64};
+    r->DrawQuad(q);
+    Pixels p = r->ReadPixels();
+    ExpectColor(p, 16, 32, {255, 0, 0, 255}, 0);
+    int other = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 28; x < 64; ++x) {
+            const Rgba c = At(p, x, y);
+            other += c.r != 90 || c.g != 90 || c.b != 90;
+        }
+    }
+    EXPECT_EQ(other, 0) << "the part nothing filled is fully transparent";
+}
+
 class ImageFiles : public ::testing::Test {
   protected:
     void SetUp() override {
