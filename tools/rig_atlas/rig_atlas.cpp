@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include "engine/render/image_codec.h"
@@ -264,10 +265,16 @@ int main(int argc, char** argv) {
     if (!pngquant.empty()) {
         // One run of pngquant over every stream, each kept only where it came out smaller and
         // still decodes to the same size.
-        const fs::path tmp = fs::path(dataDir) / (out + ".quantise");
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
-        fs::create_directories(tmp, ec);
+        std::string folder = (fs::temp_directory_path() / "rig_atlas_XXXXXX").string();
+        if (!mkdtemp(folder.data())) return Fail("no temporary folder for pngquant");
+        const fs::path tmp = folder;
+        struct Cleanup {  // the folder goes however this ends
+            fs::path dir;
+            ~Cleanup() {
+                std::error_code ignore;
+                fs::remove_all(dir, ignore);
+            }
+        } cleanup{tmp};
         std::string cmd = Quoted(pngquant) + " --force --skip-if-larger --quality " + quality +
                           " --strip --ext .q.png --";
         for (size_t i = 0; i < streams.size(); ++i) {
@@ -296,7 +303,6 @@ int main(int argc, char** argv) {
             streams[i] = std::move(q);
             ++quantised;
         }
-        fs::remove_all(tmp, ec);
     }
 
     const fs::path packFile = fs::path(dataDir) / (out + ".pack");
