@@ -28,6 +28,25 @@ SdlTexture::~SdlTexture() {
     if (handle) SDL_DestroyTexture(handle);
 }
 
+namespace {
+// A w x h texture as every one of ours is: RGBA, blended, filtered. Null (logged) if SDL refuses.
+std::unique_ptr<SdlTexture> NewTexture(SDL_Renderer* renderer, int access, int width, int height,
+                                       const char* what) {
+    auto t = std::make_unique<SdlTexture>();
+    t->handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, access, width, height);
+    if (!t->handle) {
+        log::Error(std::string(what) + ": " + SDL_GetError());
+        return nullptr;
+    }
+    t->width = width;
+    t->height = height;
+    t->isTarget = access == SDL_TEXTUREACCESS_TARGET;
+    SDL_SetTextureBlendMode(t->handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t->handle, SDL_ScaleModeLinear);
+    return t;
+}
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
@@ -140,17 +159,9 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const Pixels& pixels) {
         log::Warn("CreateTexture: empty or malformed picture");
         return nullptr;
     }
-    auto t = std::make_unique<SdlTexture>();
-    t->handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                  pixels.width, pixels.height);
-    if (!t->handle) {
-        log::Error(std::string("CreateTexture: ") + SDL_GetError());
-        return nullptr;
-    }
-    t->width = pixels.width;
-    t->height = pixels.height;
-    SDL_SetTextureBlendMode(t->handle, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t->handle, SDL_ScaleModeLinear);
+    auto t = NewTexture(renderer_, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height,
+                        "CreateTexture");
+    if (!t) return nullptr;
     SDL_UpdateTexture(t->handle, nullptr, pixels.rgba.data(), pixels.width * 4);
     t->opaque = IsOpaque(pixels);
     return t;
@@ -161,17 +172,8 @@ std::unique_ptr<Texture> SdlRenderer::CreateClearTexture(int width, int height) 
         log::Warn("CreateClearTexture: bad size");
         return nullptr;
     }
-    auto t = std::make_unique<SdlTexture>();
-    t->handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                  width, height);
-    if (!t->handle) {
-        log::Error(std::string("CreateClearTexture: ") + SDL_GetError());
-        return nullptr;
-    }
-    t->width = width;
-    t->height = height;
-    SDL_SetTextureBlendMode(t->handle, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t->handle, SDL_ScaleModeLinear);
+    auto t = NewTexture(renderer_, SDL_TEXTUREACCESS_STATIC, width, height, "CreateClearTexture");
+    if (!t) return nullptr;
     // SDL's software textures are zeroed surfaces; a GPU texture starts undefined, so it is
     // cleared a band at a time.
     SDL_RendererInfo info{};
@@ -214,19 +216,7 @@ std::unique_ptr<Texture> SdlRenderer::CreateRenderTarget(int width, int height) 
         log::Warn("CreateRenderTarget: bad size");
         return nullptr;
     }
-    auto t = std::make_unique<SdlTexture>();
-    t->handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
-                                  width, height);
-    if (!t->handle) {
-        log::Error(std::string("CreateRenderTarget: ") + SDL_GetError());
-        return nullptr;
-    }
-    t->width = width;
-    t->height = height;
-    t->isTarget = true;
-    SDL_SetTextureBlendMode(t->handle, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t->handle, SDL_ScaleModeLinear);
-    return t;
+    return NewTexture(renderer_, SDL_TEXTUREACCESS_TARGET, width, height, "CreateRenderTarget");
 }
 
 void SdlRenderer::SetRenderTarget(Texture* target) {
