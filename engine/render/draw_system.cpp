@@ -272,12 +272,19 @@ void DrawSystem::Walk(SceneObject& obj, const Mat2D& parentM, const Rect& parent
     for (auto& ch : obj.Children()) Walk(*ch, m, rect, alpha, clip, blocked, filter, forScreen);
 }
 
-void DrawSystem::DrawItems(Renderer& r, size_t from, size_t to) {
+void DrawSystem::DrawItems(Renderer& r, size_t from, size_t to, const Rect* seen) {
     int current = -1;
     const float ps = r.PixelScale();
+    Rect area;
     for (size_t i = from; i < to; ++i) {
         Item& it = items_[i];
         if (it.alpha <= 0.001f) continue;
+        if (seen && it.graphic->DrawnArea(area)) {
+            const Rect b = Bounds(it.matrix, area);
+            if (b.x > seen->x + seen->w || b.y > seen->y + seen->h || b.x + b.w < seen->x ||
+                b.y + b.h < seen->y)
+                continue;  // wholly off the screen: nothing to draw, nothing to decode
+        }
         if (it.clip != current) {
             if (current >= 0) r.PopClip();
             current = it.clip;
@@ -291,6 +298,7 @@ void DrawSystem::DrawItems(Renderer& r, size_t from, size_t to) {
 
 bool DrawSystem::RenderCamera(Camera& cam) {
     if (!renderer_ || !cam.targetTexture) return false;
+    inPreRender_ = false;  // the list is the camera's from here
     Renderer& r = *renderer_;
     r.SetRenderTarget(cam.targetTexture);
     if (cam.clearTarget) r.Clear(cam.backgroundColor);
@@ -305,10 +313,13 @@ bool DrawSystem::RenderCamera(Camera& cam) {
     return true;
 }
 
-size_t DrawSystem::FirstSeenItem() const {
+size_t DrawSystem::FirstSeenItem(Renderer& r) {
     const Rect screen{-logical_.x * 0.5f, -logical_.y * 0.5f, logical_.x, logical_.y};
     for (size_t i = items_.size(); i-- > 0;) {
         const Item& it = items_[i];
+        // Everything from the top down to the first cover is drawn: its textures may as well be
+        // made now, so a picture decoded when first drawn can hide what lies under it at once.
+        if (it.alpha > 0.001f) it.graphic->PrepareTextures(r);
         if (it.clip >= 0 && Intersect(clips_[it.clip], screen) != screen) continue;
         if (it.graphic->CoversOpaque(it.matrix, it.rect, it.alpha, screen)) return i;
     }
@@ -318,16 +329,33 @@ size_t DrawSystem::FirstSeenItem() const {
 void DrawSystem::Render() {
     if (!renderer_) return;
     Renderer& r = *renderer_;
-    // By index: a hook may add or remove hooks.
-    for (size_t i = 0; i < preRenderHooks_.size(); ++i) preRenderHooks_[i].second();
+    if (!preRenderHooks_.empty()) {
+        // The hooks may ask what this frame hides (Hidden); what they draw or change is seen
+        // by the list made again below.
+        BuildList();
+        hidden_ = FirstSeenItem(r);
+        inPreRender_ = true;
+        // By index: a hook may add or remove hooks.
+        for (size_t i = 0; i < preRenderHooks_.size(); ++i) preRenderHooks_[i].second();
+        inPreRender_ = false;
+    }
     RenderTargets();
     r.SetRenderTarget(nullptr);
     r.Clear(clearColor);
     BuildList();
     // Whatever lies under an opaque full-screen picture cannot be seen: it is not drawn.
-    const size_t first = FirstSeenItem();
+    const size_t first = FirstSeenItem(r);
     hidden_ = first;
-    DrawItems(r, first, items_.size());
+    const Rect screen{-logical_.x * 0.5f, -logical_.y * 0.5f, logical_.x, logical_.y};
+    DrawItems(r, first, items_.size(), &screen);
+}
+
+bool DrawSystem::Hidden(const Graphic& g) const {
+    if (!inPreRender_) return false;
+    for (size_t i = 0; i < hidden_ && i < items_.size(); ++i) {
+        if (items_[i].graphic == &g) return true;
+    }
+    return false;
 }
 
 void DrawSystem::RenderTargets() {

@@ -53,6 +53,9 @@ class DrawSystem : public Service {
     // changed. Returns an id for removal.
     int AddPreRenderHook(std::function<void()> hook);
     void RemovePreRenderHook(int id);
+    // While the pre-render hooks run (and before one draws into a target): true when `g` lies
+    // under this frame's opaque full-screen cover, so it will not be drawn. False otherwise.
+    bool Hidden(const Graphic& g) const;
 
     void SetLogicalSize(Vec2 size);  // logical UI pixels, default 1080 x 1920
     Vec2 LogicalSize() const { return logical_; }
@@ -137,9 +140,12 @@ class DrawSystem : public Service {
     void WalkCamera(Camera& cam, Mat2D view, bool forScreen);
     void Walk(SceneObject& obj, const Mat2D& parentM, const Rect& parentRect, float alpha, int clip,
               bool blocked, const Camera* filter, bool forScreen);
-    void DrawItems(Renderer& r, size_t from, size_t to);
+    // `seen`: the screen's area; a graphic that knows it paints wholly outside it is skipped.
+    void DrawItems(Renderer& r, size_t from, size_t to, const Rect* seen = nullptr);
     // The first item of the screen list that can be seen: the topmost opaque full-screen one.
-    size_t FirstSeenItem() const;
+    size_t FirstSeenItem(Renderer& r);
+    bool inPreRender_ = false;  // the list holds this frame's screen items (for Hidden)  // the
+                                // first item drawn (makes the textures it sees)
     void CollectLayout(SceneObject& obj);
 
     Engine& engine_;

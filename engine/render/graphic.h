@@ -64,6 +64,18 @@ class Graphic : public Component {
         return false;
     }
 
+    // The area this graphic paints, in its local space (the space `matrix` maps), when it can
+    // tell and it may reach beyond its rect (a skeleton): one wholly off the screen is not drawn,
+    // so it makes no texture either. Default: false (unknown: always drawn).
+    virtual bool DrawnArea(Rect& local) const {
+        (void)local;
+        return false;
+    }
+
+    // Makes now the textures the next Draw will use (a picture decoded when first drawn), so that
+    // CoversOpaque can tell from its pixels before the frame is drawn. Default: nothing to make.
+    virtual void PrepareTextures(Renderer& renderer) { (void)renderer; }
+
     // Pointer hit test with a point in the object's local space (origin at the pivot).
     // Default: inside the object's rect.
     virtual bool HitTestLocal(Vec2 localPoint, const Rect& localRect) const {

@@ -106,6 +106,11 @@ void SkeletonAnimation::DrawWith(Renderer& renderer, const Mat2D& toPixels, floa
     }
 }
 
+bool SkeletonAnimation::DrawnArea(Rect& local) const {
+    local = LocalBounds();
+    return local.w > 0 && local.h > 0;
+}
+
 Rect SkeletonAnimation::LocalBounds() const {
     if (!skeleton_) return {};
     float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;

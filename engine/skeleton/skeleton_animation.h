@@ -50,6 +50,7 @@ class SkeletonAnimation : public Graphic {
     void Update() override;
     void LateUpdate() override;
     void Draw(DrawContext& ctx) override;
+    bool DrawnArea(Rect& local) const override;
     // Bounds of what is drawn now, in the object's local units (empty rect when nothing shows).
     Rect LocalBounds() const;
     // Draws with an explicit matrix (skeleton units already scaled) into any renderer.

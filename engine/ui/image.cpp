@@ -44,6 +44,13 @@ bool Image::CoversOpaque(const Mat2D& m, const Rect& r, float alpha, const Rect&
            std::max(p0.y, p1.y) >= area.y + area.h - kSlack;
 }
 
+void Image::PrepareTextures(Renderer& renderer) {
+    if (!onDraw_) return;
+    Engine* e = Engine::Current();
+    AssetStore* store = e ? e->FindService<AssetStore>() : nullptr;
+    sprite_.texture = store ? store->PictureTexture(onDraw_, renderer) : nullptr;
+}
+
 void Image::Draw(DrawContext& ctx) {
     Quad q;
     q.transform = ctx.matrix;
@@ -55,9 +62,7 @@ void Image::Draw(DrawContext& ctx) {
         return;
     }
     if (onDraw_) {
-        Engine* e = Engine::Current();
-        AssetStore* store = e ? e->FindService<AssetStore>() : nullptr;
-        sprite_.texture = store ? store->PictureTexture(onDraw_, ctx.renderer) : nullptr;
+        PrepareTextures(ctx.renderer);
         if (!sprite_.texture) return;  // not decodable (logged once by the store)
     }
     q.texture = sprite_.texture;

@@ -33,6 +33,7 @@ class Image : public Graphic {
     void SetAlpha(float a) { color.a = a; }
 
     void Draw(DrawContext& ctx) override;
+    void PrepareTextures(Renderer& renderer) override;
     // A plain colour, or a simple stretched opaque picture, at full alpha and not turned.
     bool CoversOpaque(const Mat2D& matrix, const Rect& rect, float alpha,
                       const Rect& area) const override;

@@ -175,7 +175,6 @@ void Stage::BuildStage(SceneObject& mainRoot) {
         Root(mainRoot, "StageBackground", CanvasMode::Overlay, order::kStageBackground);
     SceneObject* pictureObj = ui::Fill(back, "StageLayersPicture");
     eng::Image* picture = AddImage(pictureObj, nullptr, Color::White());
-    pictureObj->SetActive(false);  // until the layers are first drawn into it
     back->AddComponent<StageLayerCache>()->Init(*layers, *picture, {bgObj, dark, spot});
 
     // The light and the snow move every frame: drawn over the still layers' picture.

@@ -34,6 +34,11 @@ void StageLayerCache::Init(eng::SceneObject& layersRoot, eng::Image& picture,
     root_ = &layersRoot;
     canvas_ = canvas;
     picture_ = &picture;
+    // Shown, but see-through until the layers are first drawn into it: in the draw list, so a
+    // frame that hides it (the loading backdrop over the stage) is known and leaves it undrawn.
+    pictureColor_ = picture.color;
+    picture.color.a = 0;
+    if (eng::SceneObject* o = picture.Owner()) o->SetActive(true);
     for (eng::SceneObject* o : layers) layers_.emplace_back(o);
     drawn_.reserve(layers_.size());
     now_.reserve(layers_.size());
@@ -85,6 +90,8 @@ void StageLayerCache::Refresh() {
     eng::Camera* cam = camera_.Get();
     eng::Image* picture = picture_.Get();
     if (!r || !cam || !picture || direct_) return;
+    // Under an opaque full-screen cover the picture is not drawn: brought up to date when seen.
+    if (draw_->Hidden(*picture)) return;
     // The logical screen at the device's pixels, as the screen shows it.
     const eng::Vec2 logical = draw_->LogicalSize();
     const float s = std::min(static_cast<float>(draw_->ScreenWidth()) / logical.x,
@@ -126,7 +133,7 @@ void StageLayerCache::Refresh() {
     sprite.texture = target_.get();
     sprite.region = {0, 0, static_cast<float>(w), static_cast<float>(h)};
     picture->SetSprite(&sprite);
-    if (eng::SceneObject* o = picture->Owner()) o->SetActive(true);
+    picture->color = pictureColor_;
     Capture(drawn_);  // after the draw: pictures decoded when drawn have their textures now
     logical_ = logical;
     ++draws_;
@@ -135,7 +142,7 @@ void StageLayerCache::Refresh() {
 void StageLayerCache::Release() {
     if (eng::Image* picture = picture_.Get()) {
         picture->SetSprite(nullptr);
-        if (eng::SceneObject* o = picture->Owner()) o->SetActive(false);
+        picture->color.a = 0;
     }
     target_.reset();
     targetW_ = targetH_ = 0;

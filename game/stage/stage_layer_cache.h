@@ -7,7 +7,8 @@
 // camera-mode canvas that only `camera` draws, and only into the picture. Before every drawn
 // frame the cache compares what the layers would draw (shown or not, picture, colour, place,
 // size) and the screen's size with what the picture holds, and draws the picture again when any
-// of it changed, so no path that changes a layer can leave the picture stale. Without render
+// of it changed, so no path that changes a layer can leave the picture stale; a frame that hides
+// the picture under an opaque full-screen cover leaves it as it is. Without render
 // targets the layers' canvas becomes an overlay and is drawn directly, each frame.
 //
 //   auto* cache = back->AddComponent<StageLayerCache>();
@@ -69,6 +70,7 @@ class StageLayerCache : public eng::Component {
     eng::Ref<eng::Canvas> canvas_;
     eng::Ref<eng::Camera> camera_;
     eng::Ref<eng::Image> picture_;
+    eng::Color pictureColor_;  // the picture's colour while it shows the layers
     std::vector<eng::Ref<eng::SceneObject>> layers_;
     std::vector<LayerState> drawn_, now_;  // what the picture holds, what the layers show now
     std::unique_ptr<eng::Texture> target_;

@@ -1,10 +1,12 @@
 // The stage's still layers (background, dark backdrop, spotlight) are shown through one picture
 // drawn again whenever one of them changes, whatever changed it, and only then; the loading
-// screen's opaque backdrop leaves the stage under it undrawn.
+// screen's opaque backdrop leaves the stage under it undrawn from its first frame, and the doll
+// waiting off the screen is not drawn either.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "engine/assets/asset_store.h"
 #include "engine/render/draw_system.h"
 #include "game/stage/stage.h"
 #include "game/stage/stage_layer_cache.h"
@@ -57,15 +59,23 @@ TEST_F(HomeTest, TheLoadingBackdropLeavesTheStageUnderItUndrawn) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(Loading()->IsShowing());
     eng::DrawSystem& draw = app->Draw();
-    draw.Capture();  // the backdrop is decoded when first drawn: a cover from then on
+    auto& assets = app->GetEngine().GetService<eng::AssetStore>();
+    auto* cache = app->GetEngine().FindObjectOfType<StageLayerCache>();
+    ASSERT_TRUE(cache);
+    // The backdrop is decoded as the first frame is listed: a cover in that frame already.
     draw.Capture();
     // The stage's picture and its light at least; the doll is drawn above the backdrop.
     EXPECT_GE(draw.LastHiddenCount(), 2u);
+    EXPECT_EQ(cache->Draws(), 0);  // nothing drawn into the stage's picture while it is hidden
+    // The doll waits off the screen until the loading screen dresses it: none of its pictures.
+    EXPECT_EQ(assets.LivePages(), 0u);
     UI()->EndFirstLoading(false);
     ASSERT_GT(StepUntil([&] { return UI()->IsShowing(UIKind::HomeScreen); }, 400), 0);
     driver->Advance(1.0);
     draw.Capture();
     EXPECT_EQ(draw.LastHiddenCount(), 0u);
+    EXPECT_GE(cache->Draws(), 1);
+    EXPECT_GE(assets.LivePages(), 1u);
 }
 
 }  // namespace
