@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace pellavine {
 
@@ -54,26 +55,46 @@ eng::Pixels PanelPixels(int w, int h, float scale, const PanelStyle& s) {
     const float hx = p.width * 0.5f - 2, hy = (p.height - shadow) * 0.5f - 2;
     const float cx = p.width * 0.5f, cy = hy + 2;  // rows from the top: panel at the top
     for (int y = 0; y < p.height; ++y) {
+        const float fy = y + 0.5f;
+        const float t = Clamp01((fy - (cy - hy)) / (2 * hy));
+        const eng::Color fill = eng::Lerp(s.top, s.bottom, t);
+        // Where the fill is laid at full strength it hides the shadow and the outline under it
+        // ("over" at alpha 1 leaves exactly the fill): those pixels skip them, and most of a
+        // panel is such pixels.
+        const float covered[4] = {fill.r, fill.g, fill.b, 1};
+        uint8_t coveredPx[4];
+        for (int i = 0; i < 4; ++i)
+            coveredPx[i] = static_cast<uint8_t>(Clamp01(covered[i]) * 255 + 0.5f);
         for (int x = 0; x < p.width; ++x) {
-            const float fx = x + 0.5f, fy = y + 0.5f;
-            float c[4] = {0, 0, 0, 0};
-            // Soft plum shadow, offset down.
-            const float ds = RoundedBox(fx, fy, cx, cy + shadow * 0.6f, hx, hy, r);
-            Over(c, kPlum, 0.22f * Clamp01(1 - (ds + shadow * 0.4f) / (shadow + 1)));
+            const float fx = x + 0.5f;
             const float d = RoundedBox(fx, fy, cx, cy, hx, hy, r);
-            // Outline band, then the fill inside it.
-            Over(c, s.outline, Clamp01(0.5f - d));
-            const float t = Clamp01((fy - (cy - hy)) / (2 * hy));
-            eng::Color fill = eng::Lerp(s.top, s.bottom, t);
-            Over(c, fill, Clamp01(0.5f - (d + ow)));
+            const float fillA = Clamp01(0.5f - (d + ow));
+            const bool hidden = Clamp01(fillA * fill.a) == 1.0f;
+            float c[4] = {covered[0], covered[1], covered[2], covered[3]};
+            if (!hidden) {
+                c[0] = c[1] = c[2] = c[3] = 0;
+                // Soft plum shadow, offset down.
+                const float ds = RoundedBox(fx, fy, cx, cy + shadow * 0.6f, hx, hy, r);
+                Over(c, kPlum, 0.22f * Clamp01(1 - (ds + shadow * 0.4f) / (shadow + 1)));
+                // Outline band, then the fill inside it.
+                Over(c, s.outline, Clamp01(0.5f - d));
+                Over(c, fill, fillA);
+            }
+            float light = 0;
             if (s.highlight) {
                 // A soft light band along the top-left inside edge (light comes from the top left).
                 const float inner = -(d + ow);
                 const float band = Clamp01(1 - std::fabs(inner - ow * 1.2f) / (ow * 0.9f + 1));
                 const float side = Clamp01(1.2f - (fx - (cx - hx)) / (hx * 1.4f)) *
                                    Clamp01(1.3f - (fy - (cy - hy)) / (hy * 1.1f));
-                Over(c, eng::Color::White(), 0.55f * band * side * Clamp01(0.5f - (d + ow)));
+                light = 0.55f * band * side * fillA;
             }
+            if (hidden && light == 0) {
+                // "Over" at alpha 0 on an opaque pixel leaves it as it is.
+                std::memcpy(&p.rgba[(static_cast<size_t>(y) * p.width + x) * 4], coveredPx, 4);
+                continue;
+            }
+            if (s.highlight) Over(c, eng::Color::White(), light);
             Store(p, x, y, c);
         }
     }
