@@ -309,6 +309,11 @@ void SdlRenderer::DrawQuad(const Quad& q) {
         const float y0 = std::round(std::min(p0.y, p1.y)), y1 = std::round(std::max(p0.y, p1.y));
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w <= 0 || dst.h <= 0) return;
+        // Wholly outside the clip it draws nothing; SDL's software copy would still stretch the
+        // whole picture into a scratch surface first when it reaches past the target's edge (a
+        // curtain sliding off, at several times the screen's size).
+        const SDL_Rect clip = clips_.empty() ? BaseClip() : clips_.back();
+        if (x1 <= clip.x || y1 <= clip.y || x0 >= clip.x + clip.w || y0 >= clip.y + clip.h) return;
         if (!tex) {
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(renderer_, &dst);

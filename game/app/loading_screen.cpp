@@ -14,8 +14,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/app/loading_text.h"
+#include "game/core/delay_actions.h"
 #include "game/core/guarded.h"
 #include "game/core/ui_tree.h"
+#include "game/screens/addressables_manager.h"
 #include "game/screens/ui_kind.h"
 #include "game/screens/ui_manager.h"
 #include "game/stage/stage.h"
@@ -147,6 +149,11 @@ void LoadingScreen::CoveredStep() {
         }
         if (!ui) return;
         ui->isFirstLoading = false;
+        // The loading screen's pictures, and the stage's still layers once drawn into their
+        // picture, are not drawn again: freed a few frames on (what is drawn then stays).
+        DelayActions::Start(*ui, 3, [] {
+            if (AddressablesManager* am = AddressablesManager::Instance()) am->ReleaseMemory();
+        });
         if (ui->IsAlive(UIKind::HomeScreen)) {
             ui->SpawnHomeScreen();  // alive: shown at once (snow, home, the doll's entrance)
             return;

@@ -76,6 +76,10 @@ TEST_F(HomeTest, TheLoadingBackdropLeavesTheStageUnderItUndrawn) {
     EXPECT_EQ(draw.LastHiddenCount(), 0u);
     EXPECT_GE(cache->Draws(), 1);
     EXPECT_GE(assets.LivePages(), 1u);
+    // The loading screen's backdrop is not drawn at home: its texture is gone.
+    const eng::Sprite* backdrop = assets.LoadSprite("Loading/LoadingBg");
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(backdrop->texture, nullptr);
 }
 
 }  // namespace
