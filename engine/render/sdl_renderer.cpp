@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/render/soft_stretch.h"
 
 namespace eng {
 
@@ -90,6 +91,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bo
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (bandTexture_) SDL_DestroyTexture(bandTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -159,8 +161,10 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const Pixels& pixels) {
         log::Warn("CreateTexture: empty or malformed picture");
         return nullptr;
     }
-    auto t = NewTexture(renderer_, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height,
-                        "CreateTexture");
+    // In software a texture is a surface in memory; streaming lets DrawStretchedPart read it.
+    auto t =
+        NewTexture(renderer_, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                   pixels.width, pixels.height, "CreateTexture");
     if (!t) return nullptr;
     SDL_UpdateTexture(t->handle, nullptr, pixels.rgba.data(), pixels.width * 4);
     t->opaque = IsOpaque(pixels);
@@ -172,7 +176,9 @@ std::unique_ptr<Texture> SdlRenderer::CreateClearTexture(int width, int height) 
         log::Warn("CreateClearTexture: bad size");
         return nullptr;
     }
-    auto t = NewTexture(renderer_, SDL_TEXTUREACCESS_STATIC, width, height, "CreateClearTexture");
+    auto t =
+        NewTexture(renderer_, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                   width, height, "CreateClearTexture");
     if (!t) return nullptr;
     // SDL's software textures are zeroed surfaces; a GPU texture starts undefined, so it is
     // cleared a band at a time.
@@ -325,11 +331,15 @@ void SdlRenderer::DrawQuad(const Quad& q) {
         int flip = SDL_FLIP_NONE;
         if (m.a < 0) flip |= SDL_FLIP_HORIZONTAL;
         if (m.d < 0) flip |= SDL_FLIP_VERTICAL;
+        // Opaque pictures drawn at full alpha need no blending (much cheaper in software).
+        const SDL_BlendMode blend =
+            tex->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (software_ && flip == SDL_FLIP_NONE && (src.w != dst.w || src.h != dst.h) &&
+            DrawStretchedPart(*tex, src, dst, col, blend))
+            return;
         SDL_SetTextureColorMod(tex->handle, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex->handle, col.a);
-        // Opaque pictures drawn at full alpha need no blending (much cheaper in software).
-        SDL_SetTextureBlendMode(
-            tex->handle, tex->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex->handle, blend);
         if (flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, tex->handle, &src, &dst);
         } else {
@@ -435,6 +445,56 @@ void SdlRenderer::DrawQuad(const Quad& q) {
     SDL_RenderGeometry(renderer_, tex ? tex->handle : nullptr, geomVerts_.data(),
                        static_cast<int>(geomVerts_.size()), geomIndices_.data(),
                        static_cast<int>(geomIndices_.size()));
+}
+
+bool SdlRenderer::DrawStretchedPart(const SdlTexture& tex, const SDL_Rect& src,
+                                    const SDL_FRect& dst, SDL_Color col, SDL_BlendMode blend) {
+    const int tw = target_ ? target_->width : DeviceWidth();
+    const int th = target_ ? target_->height : DeviceHeight();
+    const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                     static_cast<int>(dst.h)};
+    // Inside the target SDL stretches only what it draws: nothing to spare.
+    if (d.x >= 0 && d.y >= 0 && d.x + d.w <= tw && d.y + d.h <= th) return false;
+    if (src.w < 2 || src.h < 2 || src.x < 0 || src.y < 0 || src.x + src.w > tex.width ||
+        src.y + src.h > tex.height)
+        return false;
+    const SDL_Rect clip = clips_.empty() ? BaseClip() : clips_.back();
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&d, &clip, &shown)) return true;  // nothing shows
+    if (!bandTexture_ || bandW_ < shown.w) {
+        if (bandTexture_) SDL_DestroyTexture(bandTexture_);
+        bandW_ = std::max(shown.w, tw);
+        bandTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                         SDL_TEXTUREACCESS_STREAMING, bandW_, kBandRows);
+        if (!bandTexture_) {
+            bandW_ = 0;
+            return false;
+        }
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex.handle, nullptr, &pixels, &pitch) != 0) return false;
+    const auto* from = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(src.y) * pitch +
+                       static_cast<size_t>(src.x) * 4;
+    // As SDL's copy would: the whole stretch, blended with the picture's colour and mode, but
+    // made and copied a band of rows at a time, for the rows and columns that show.
+    SDL_SetTextureColorMod(bandTexture_, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(bandTexture_, col.a);
+    SDL_SetTextureBlendMode(bandTexture_, blend);
+    SDL_SetTextureScaleMode(bandTexture_, SDL_ScaleModeLinear);
+    band_.resize(static_cast<size_t>(shown.w) * kBandRows);
+    bool ok = true;
+    for (int y = shown.y; y < shown.y + shown.h && ok; y += kBandRows) {
+        const int rows = std::min(kBandRows, shown.y + shown.h - y);
+        const SDL_Rect window{shown.x - d.x, y - d.y, shown.w, rows};
+        StretchWindow(from, src.w, src.h, pitch, d.w, d.h, window, band_.data(), &stretchCols_);
+        const SDL_Rect part{0, 0, shown.w, rows};
+        const SDL_Rect at{shown.x, y, shown.w, rows};
+        ok = SDL_UpdateTexture(bandTexture_, &part, band_.data(), shown.w * 4) == 0 &&
+             SDL_RenderCopy(renderer_, bandTexture_, &part, &at) == 0;
+    }
+    SDL_UnlockTexture(tex.handle);
+    return ok;
 }
 
 bool SdlRenderer::DrawTurnedCopy(const SdlTexture& tex, const Quad& q, SDL_Color col) {

@@ -78,6 +78,10 @@ class SdlRenderer final : public Renderer {
     void ApplyClip();
     SDL_Rect BaseClip() const;
     // A turned (not sheared) picture as a filtered copy; false when it must be triangles.
+    // A software copy stretched past the target's edge, made for the part that shows only; false
+    // when it cannot (SDL then draws it).
+    bool DrawStretchedPart(const SdlTexture& tex, const SDL_Rect& src, const SDL_FRect& dst,
+                           SDL_Color col, SDL_BlendMode blend);
     bool DrawTurnedCopy(const SdlTexture& tex, const Quad& q,
                         SDL_Color col);  // the whole target, or the logical viewport on the screen
     SDL_FPoint ToDevice(Vec2 logical) const {
@@ -98,6 +102,12 @@ class SdlRenderer final : public Renderer {
     // Scratch of turned quads (clipped and cut into tiles), kept to spare allocations.
     std::vector<SDL_Vertex> geomVerts_;
     std::vector<int> geomIndices_;
+    // DrawStretchedPart's band of rows, its texture and the columns' positions.
+    static constexpr int kBandRows = 64;
+    std::vector<uint32_t> band_;
+    SDL_Texture* bandTexture_ = nullptr;
+    int bandW_ = 0;
+    std::vector<int> stretchCols_;
 };
 
 }  // namespace eng
