@@ -8,6 +8,9 @@
 //                        stretched first)
 //   BM_HomeEngine        one whole frame with the backend taking quads without drawing them: the
 //                        engine's own work, the walk and every graphic's quads included
+//   BM_HomeLongRun       the same for 100,000 frames (28 minutes of play: the banner reloads
+//                        every 15 s, each paid impression logged); counters allocs_per_frame
+//                        and allocs (all heap allocations of the run)
 //   BM_HomeDraw/W/H      the drawing of one frame alone (walk + raster + present)
 //   BM_HomeRawFloor/W/H  that frame's quads as bare SDL calls, after a check that they make the
 //                        engine's picture pixel for pixel; draw overhead = HomeDraw / HomeRawFloor
@@ -94,6 +97,15 @@ void BM_HomeEngine(benchmark::State& state) {
     alloccount::TimedFrames(state, [&] { run.app->RunFrame(); });
 }
 
+void BM_HomeLongRun(benchmark::State& state) {
+    HomeRun run;
+    if (!run.Start(1080, 1920)) return state.SkipWithError("home did not come up");
+    run.app->Renderer()->rasterise = false;
+    const long before = alloccount::Count();
+    alloccount::TimedFrames(state, [&] { run.app->RunFrame(); });
+    state.counters["allocs"] = static_cast<double>(alloccount::Count() - before);
+}
+
 void BM_HomeDraw(benchmark::State& state) {
     HomeRun run;
     if (!run.Start(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
@@ -175,6 +187,7 @@ void BM_HomeWindow(benchmark::State& state) {
 
 BENCHMARK(BM_HomeFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeLongRun)->Iterations(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeDraw)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeRawFloor)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeWindow)

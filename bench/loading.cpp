@@ -1,6 +1,7 @@
 // One frame of the loading screen, headless: the backdrop, the dressed doll, the title, caption
 // and progress bar (input, updates, routines, layout, drawing offscreen).
-//   BM_LoadingFrame/W/H   device W x H pixels; the network is held down so the screen stays
+//   BM_LoadingFrame/W/H   device W x H pixels; the network is held down so the screen stays;
+//                         counter allocs_per_frame (heap allocations a timed frame)
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "engine/app/application.h"
 #include "engine/assets/asset_store.h"
+#include "engine/testing/alloc_count.h"
 #include "game/app/boot_scene.h"
 #include "game/app/loading_screen.h"
 #include "game/screens/ui_manager.h"
@@ -37,7 +39,7 @@ void BM_LoadingFrame(benchmark::State& state) {
         state.SkipWithError("the loading screen did not come up");
         return;
     }
-    for (auto _ : state) run.app->RunFrame();
+    alloccount::TimedFrames(state, [&] { run.app->RunFrame(); });
 }
 BENCHMARK(BM_LoadingFrame)->Args({1080, 1920})->Args({720, 1280})->Unit(benchmark::kMillisecond);
 

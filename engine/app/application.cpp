@@ -173,11 +173,51 @@ void Application::DeliverPauses(bool onlyResumes) {
     pendingPauses_.erase(pendingPauses_.begin(), pendingPauses_.begin() + n);
 }
 
+namespace {
+size_t SlotOf(uint64_t key, size_t mask) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+}
+}  // namespace
+
+bool Application::IdSet::Contains(uint64_t key) const {
+    if (slots_.empty()) return false;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        if (slots_[i] == key + 1) return true;
+        if (slots_[i] == 0) return false;
+    }
+}
+
+void Application::IdSet::Insert(uint64_t key) {
+    if (2 * (size_ + 1) > slots_.size()) {  // at most half full
+        std::vector<uint64_t> old;
+        old.swap(slots_);
+        slots_.assign(std::max<size_t>(64, old.size() * 2), 0);
+        size_ = 0;
+        for (uint64_t k : old)
+            if (k) Insert(k - 1);
+    }
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        if (slots_[i] == key + 1) return;
+        if (slots_[i] == 0) {
+            slots_[i] = key + 1;
+            ++size_;
+            return;
+        }
+    }
+}
+
+void Application::IdSet::Clear() {
+    std::fill(slots_.begin(), slots_.end(), 0);
+    size_ = 0;
+}
+
 void Application::MarkRunning(bool tell) {
     // A list that only grows would keep every component ever made: now and then it is made
     // afresh from the live ones.
-    const bool prune = toldRunning_.size() > 2 * engine_->LiveComponentCount() + 256;
-    if (prune) keptTold_.clear();
+    const bool prune = toldRunning_.Size() > 2 * engine_->LiveComponentCount() + 256;
+    if (prune) keptTold_.Clear();
     walk_.clear();
     walk_.push_back(&engine_->Root());
     while (!walk_.empty()) {
@@ -189,10 +229,10 @@ void Application::MarkRunning(bool tell) {
             if (!c->IsActiveAndEnabled() || c->IsDestroyRequested()) continue;
             const ObjectId id = c->Id();
             const uint64_t key = (static_cast<uint64_t>(id.generation) << 32) | id.index;
-            const bool told = toldRunning_.find(key) != toldRunning_.end();
-            if (prune) keptTold_.insert(key);
+            const bool told = toldRunning_.Contains(key);
+            if (prune) keptTold_.Insert(key);
             if (told) continue;
-            toldRunning_.insert(key);
+            toldRunning_.Insert(key);
             if (!tell) continue;
             try {
                 c->OnApplicationPause(false);
@@ -203,7 +243,7 @@ void Application::MarkRunning(bool tell) {
         for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
             walk_.push_back(it->get());
     }
-    if (prune) toldRunning_.swap(keptTold_);
+    if (prune) toldRunning_.Swap(keptTold_);
 }
 
 bool Application::RunFrame() {

@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -109,7 +109,24 @@ class Application {
     bool minimised_ = false;
     std::vector<bool> pendingPauses_;
     // Components already told they run (ObjectId index and generation), and walk scratch.
-    std::unordered_set<uint64_t> toldRunning_, keptTold_;
+    // Component ids, open addressing in one array: a component seen for the first time (a pooled
+    // effect shown at last) costs no allocation once the array has grown to the screen's size.
+    class IdSet {
+      public:
+        bool Contains(uint64_t key) const;
+        void Insert(uint64_t key);
+        void Clear();  // keeps the array
+        size_t Size() const { return size_; }
+        void Swap(IdSet& o) noexcept {
+            slots_.swap(o.slots_);
+            std::swap(size_, o.size_);
+        }
+
+      private:
+        std::vector<uint64_t> slots_;  // key + 1; 0: empty
+        size_t size_ = 0;
+    };
+    IdSet toldRunning_, keptTold_;
     std::vector<SceneObject*> walk_;
     int resumeHook_ = 0, pauseHook_ = 0, launchHook_ = 0;
 };

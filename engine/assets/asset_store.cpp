@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -227,8 +228,20 @@ std::string AssetStore::Key(AssetKind kind, const std::string& file) {
     return std::to_string(static_cast<int>(kind)) + "|" + file;
 }
 
+const std::string& AssetStore::AskedKey(AssetKind kind, std::string_view path) const {
+    char number[16];
+    const auto end = std::to_chars(number, number + sizeof number, static_cast<int>(kind)).ptr;
+    askedKey_.assign(number, end).append("|").append(path);
+    return askedKey_;
+}
+
+bool AssetStore::Exists(std::string_view path, AssetKind kind) const {
+    if (names_.count(AskedKey(kind, path))) return true;
+    return !Resolve(path, kind).empty();
+}
+
 AssetStore::Entry* AssetStore::Find(std::string_view path, AssetKind kind) const {
-    if (auto n = names_.find(Key(kind, std::string(path))); n != names_.end()) {
+    if (auto n = names_.find(AskedKey(kind, path)); n != names_.end()) {
         auto it = entries_.find(n->second);
         if (it != entries_.end()) return it->second.get();
     }
@@ -245,14 +258,15 @@ void AssetStore::Own(Entry& e) {
 }
 
 AssetStore::Entry* AssetStore::Load(std::string_view path, AssetKind kind, std::string* error) {
-    const std::string asked = Key(kind, std::string(path));
-    // A name loaded before: no file system lookups (screens load their pictures every show).
-    if (auto n = names_.find(asked); n != names_.end()) {
+    // A name loaded before: no file system lookups (screens load their pictures every show),
+    // and no allocation (a sound played again and again).
+    if (auto n = names_.find(AskedKey(kind, path)); n != names_.end()) {
         if (auto it = entries_.find(n->second); it != entries_.end()) {
             Own(*it->second);
             return it->second.get();
         }
     }
+    const std::string asked = Key(kind, std::string(path));
     auto fail = [&](const std::string& why, bool once = false) -> Entry* {
         const std::string line =
             std::string("assets: ") + KindName(kind) + " '" + std::string(path) + "' " + why;

@@ -95,9 +95,8 @@ class AssetStore final : public Service {
 
     // Full file path of a resource, or empty when there is none (no log line).
     std::string Resolve(std::string_view path, AssetKind kind) const;
-    bool Exists(std::string_view path, AssetKind kind) const {
-        return !Resolve(path, kind).empty();
-    }
+    // A name loaded before is known without asking the file system (nor the heap).
+    bool Exists(std::string_view path, AssetKind kind) const;
 
     // --- loading now ---
     const Sprite* LoadSprite(std::string_view path);
@@ -252,6 +251,9 @@ class AssetStore final : public Service {
     void Complete(AssetRequest& r);
     void Forget(AssetRequest* r);
     static std::string Key(AssetKind kind, const std::string& file);
+    // Key(kind, path) in a buffer kept for it: a look-up of a name asked before allocates
+    // nothing. Valid until the next call.
+    const std::string& AskedKey(AssetKind kind, std::string_view path) const;
 
     Engine& engine_;
     AudioSystem& audio_;
@@ -262,6 +264,7 @@ class AssetStore final : public Service {
     std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Sprite*, Entry*> bySprite_;
     std::unordered_map<std::string, std::string> names_;  // kind|path as asked -> entry key
+    mutable std::string askedKey_;                        // AskedKey's buffer
     std::unordered_set<std::string> missingWarned_;
     Renderer* texRenderer_ = nullptr;  // renderer that made the textures now held
     bool texturesPending_ = false;     // sprites may be waiting for a texture

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -47,6 +48,10 @@ class Routine {
         std::function<bool()> predicate;
         uint64_t child = 0;  // routine id waited for
         std::exception_ptr error;
+
+        // Frames are recycled: a screen that keeps starting routines stops asking the heap.
+        static void* operator new(std::size_t n) { return block_pool::Allocate(n); }
+        static void operator delete(void* p, std::size_t n) noexcept { block_pool::Free(p, n); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

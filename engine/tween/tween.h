@@ -20,6 +20,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 
@@ -50,6 +51,9 @@ class Tween {
 
     virtual ~Tween();
     Tween(const Tween&) = delete;
+    // Recycled memory: screens make and drop tweens all the time.
+    static void* operator new(std::size_t n) { return block_pool::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { block_pool::Free(p, n); }
     Tween& operator=(const Tween&) = delete;
 
     // --- options ---

@@ -271,7 +271,22 @@ void HouseAds::ClickAd() {
 void HouseAds::SetView(int id, AdFormat format, ViewPosition position, bool visible) {
     eng::SceneObject* root = layer.Get();
     if (!root) return;
-    eng::SceneObject* view = views_[id].Get();
+    auto known = views_.find(id);
+    eng::SceneObject* view = known != views_.end() ? known->second.object.Get() : nullptr;
+    if (!view && known == views_.end()) {
+        // A banner is destroyed and made again at every reload: the one built before comes back.
+        for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
+            const DrawnView& kept = spare->mapped();
+            if (kept.format != format || kept.position != position) continue;
+            view = kept.object.Get();
+            if (view) {
+                spare->key() = id;
+                views_.insert(std::move(*spare));
+            }
+            spares_.erase(spare);
+            break;
+        }
+    }
     if (!view) {
         const bool mrec = format == AdFormat::Mrec;
         const Feature f = FeatureOf(format);
@@ -297,8 +312,17 @@ void HouseAds::SetView(int id, AdFormat format, ViewPosition position, bool visi
             if (collapsible) ui::Label(view, "Collapse", "v", {480, 40}, {80, 80}, 48, kPlum);
         }
         auto* b = view->AddComponent<eng::Button>();
-        b->onClick.Add([id] { AdNetwork::ReportViewClick(id); });
-        views_[id] = view;
+        // The view may serve several ids in turn: the tap goes to the one it has now.
+        eng::Ref<HouseAds> self = this;
+        eng::Ref<eng::SceneObject> drawn = view;
+        b->onClick.Add([self, drawn] {
+            HouseAds* ads = self.Get();
+            if (!ads) return;
+            for (const auto& [viewId, v] : ads->views_) {
+                if (v.object == drawn) return AdNetwork::ReportViewClick(viewId);
+            }
+        });
+        views_[id] = {view, format, position};
     }
     view->SetActive(visible);
     if (visible) view->SetAsLastSibling();
@@ -308,18 +332,33 @@ void HouseAds::SetView(int id, AdFormat format, ViewPosition position, bool visi
 void HouseAds::RemoveView(int id) {
     auto it = views_.find(id);
     if (it == views_.end()) return;
-    if (eng::SceneObject* v = it->second.Get()) v->Destroy();
-    views_.erase(it);
+    eng::SceneObject* v = it->second.object.Get();
+    if (!v) {
+        views_.erase(it);
+        return;
+    }
+    // Kept hidden for the next view of its kind (one of each kind at most).
+    for (const auto& spare : spares_) {
+        const DrawnView& kept = spare.mapped();
+        if (kept.object.Get() && kept.format == it->second.format &&
+            kept.position == it->second.position) {
+            v->Destroy();
+            views_.erase(it);
+            return;
+        }
+    }
+    v->SetActive(false);
+    spares_.push_back(views_.extract(it));
 }
 
 bool HouseAds::ViewShowing(int id) const {
     auto it = views_.find(id);
-    return it != views_.end() && it->second.Get() && it->second->ActiveSelf();
+    return it != views_.end() && it->second.object.Get() && it->second.object->ActiveSelf();
 }
 
 int HouseAds::VisibleViews() const {
     int n = 0;
-    for (const auto& [id, v] : views_) n += v.Get() && v->ActiveSelf() ? 1 : 0;
+    for (const auto& [id, v] : views_) n += v.object.Get() && v.object->ActiveSelf() ? 1 : 0;
     return n;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -74,7 +75,14 @@ class HouseAds : public eng::Component, public plat::sdk::AdPresenter {
     bool rewarded_ = false;
     bool openedSent_ = false;
 
-    std::map<int, eng::Ref<eng::SceneObject>> views_;
+    struct DrawnView {
+        eng::Ref<eng::SceneObject> object;
+        plat::sdk::AdFormat format = plat::sdk::AdFormat::Banner;
+        plat::sdk::ViewPosition position = plat::sdk::ViewPosition::Bottom;
+    };
+    std::map<int, DrawnView> views_;
+    // Views the network forgot, hidden and kept (with their map entry) for the next of their kind.
+    std::vector<std::map<int, DrawnView>::node_type> spares_;
     eng::Ref<eng::SceneObject> consent_;
     std::function<void(bool)> consentAnswer_;
 };

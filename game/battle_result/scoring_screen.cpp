@@ -84,8 +84,11 @@ void GradingVFXMovement::Hide() {
 
 void JudgeCard::Fill(int userPoint, int bonus) {
     UIManager* ui = UIManager::Instance();
-    std::vector<std::string> texts;
-    std::vector<BonusLine> items = ui ? ui->bonusBreakdown : std::vector<BonusLine>{};
+    // The card's lines are put together where the last card's were.
+    thread_local std::vector<std::string> texts;
+    texts.clear();
+    static const std::vector<BonusLine> kNone;
+    const std::vector<BonusLine>& items = ui ? ui->bonusBreakdown : kNone;
     const int named = std::accumulate(items.begin(), items.end(), 0,
                                       [](int s, const BonusLine& l) { return s + l.points; });
     if (named == bonus) {

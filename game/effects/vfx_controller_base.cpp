@@ -14,7 +14,7 @@ void VFXControllerBase::SetLoop(const eng::Ref<eng::ParticleSystem>& ps, bool lo
     if (auto* p = ps.Get()) p->looping = loop;
 }
 
-void VFXControllerBase::ShowAndRestart(const std::vector<eng::ParticleSystem*>& systems) {
+void VFXControllerBase::ShowAndRestart(std::span<eng::ParticleSystem* const> systems) {
     if (Owner()) Owner()->SetActive(true);
     for (auto* ps : systems) {
         if (!ps) continue;
@@ -23,7 +23,7 @@ void VFXControllerBase::ShowAndRestart(const std::vector<eng::ParticleSystem*>& 
     }
 }
 
-void VFXControllerBase::StopAndHide(const std::vector<eng::ParticleSystem*>& systems) {
+void VFXControllerBase::StopAndHide(std::span<eng::ParticleSystem* const> systems) {
     for (auto* ps : systems)
         if (ps) ps->Stop();
     if (Owner()) Owner()->SetActive(false);

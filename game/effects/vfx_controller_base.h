@@ -1,6 +1,8 @@
 #pragma once
 // What the particle-effect players share: move under a parent, set looping, show and restart
 // (stop, then play) their systems; stop and hide.
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,8 +18,15 @@ class VFXControllerBase : public eng::Component {
     void MoveUnder(eng::SceneObject* parent);
     static void SetLoop(const eng::Ref<eng::ParticleSystem>& ps, bool loop);
     // Shows the player, then stops and plays each system (a running effect starts over).
-    void ShowAndRestart(const std::vector<eng::ParticleSystem*>& systems);
-    void StopAndHide(const std::vector<eng::ParticleSystem*>& systems);
+    // (A span: the one- and two-system players pass their systems without making a list.)
+    void ShowAndRestart(std::span<eng::ParticleSystem* const> systems);
+    void StopAndHide(std::span<eng::ParticleSystem* const> systems);
+    void ShowAndRestart(std::initializer_list<eng::ParticleSystem*> systems) {
+        ShowAndRestart(std::span(systems.begin(), systems.size()));
+    }
+    void StopAndHide(std::initializer_list<eng::ParticleSystem*> systems) {
+        StopAndHide(std::span(systems.begin(), systems.size()));
+    }
 };
 
 }  // namespace pellavine

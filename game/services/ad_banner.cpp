@@ -1,6 +1,7 @@
 #include "game/services/ad_banner.h"
 
 #include <random>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -19,15 +20,16 @@ using plat::sdk::AdNetwork;
 
 namespace {
 
-std::string NewGuid() {
+// A request id in the usual 8-4-4-4-12 form, written into `out` (36 characters).
+std::string_view NewGuid(char (&out)[36]) {
     static std::mt19937_64 gen{std::random_device{}()};
     const char* hex = "0123456789abcdef";
-    std::string s;
+    size_t n = 0;
     for (int i = 0; i < 32; ++i) {
-        if (i == 8 || i == 12 || i == 16 || i == 20) s += '-';
-        s += hex[gen() % 16];
+        if (i == 8 || i == 12 || i == 16 || i == 20) out[n++] = '-';
+        out[n++] = hex[gen() % 16];
     }
-    return s;
+    return {out, n};
 }
 
 }  // namespace
@@ -68,7 +70,10 @@ eng::Routine AdBanner::LoadNextFrame(bool collapsible) {
     if (!_bannerView) CreateView();
     ++loads;
     QF_Utils::Log(collapsible ? "Loading banner ad." : "Loading normal banner ad.");
-    if (collapsible) QF_Utils::Log("collapsible = bottom, collapsible_request_id = " + NewGuid());
+    if (collapsible) {
+        char guid[36];
+        QF_Utils::Log({"collapsible = bottom, collapsible_request_id = ", NewGuid(guid)});
+    }
     eng::Ref<AdBanner> self = this;
     const int view = _bannerView;
     AdNetwork::Second().LoadView(view, [self, view](bool ok, const std::string& err) {
@@ -77,7 +82,7 @@ eng::Routine AdBanner::LoadNextFrame(bool collapsible) {
         if (ok) {
             b->OnLoaded();
         } else {
-            QF_Utils::Log("Banner view failed to load an ad with error : " + err);
+            QF_Utils::Log({"Banner view failed to load an ad with error : ", err});
         }
     });
     if (collapsible) reloadBannerCoroutine_ = StartRoutine(ReloadLoop());

@@ -1,8 +1,12 @@
 #include "game/services/ad_formats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <map>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -446,31 +450,37 @@ eng::Routine ResendImpression(std::string prefix, std::string format,
 }  // namespace
 
 void ReportSecondNetworkImpression(eng::Component& owner, const plat::sdk::Impression& imp,
-                                   const std::string& format, const std::string& prefix) {
+                                   std::string_view format, std::string_view prefix) {
     try {
         if (!imp.revenue) return;
         const double value = static_cast<double>(imp.valueMicros) / 1000000.0;
-        std::ostringstream v;
-        v << value;
-        QF_Utils::Log(prefix + ": Impression Data Value {value.GetType()} {value}");
-        std::map<std::string, std::string> params = {{"ad_platform", "Admob"},
-                                                     {"ad_source", imp.adNetwork},
-                                                     {"ad_unit_name", imp.instanceId},
-                                                     {"ad_format", format},
-                                                     {"value", v.str()},
-                                                     {"currency", imp.currency}};
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general,
+                                       6);  // as a stream writes it
+        const std::string_view v(text, static_cast<size_t>(end.ptr - text));
+        QF_Utils::Log({prefix, ": Impression Data Value {value.GetType()} {value}"});
+        // Every impression has the same parameters: one map, its values written over, so a
+        // banner paid for at each reload costs no allocation.
+        thread_local std::map<std::string, std::string> params;
+        params["ad_platform"] = "Admob";
+        params["ad_source"] = imp.adNetwork;
+        params["ad_unit_name"] = imp.instanceId;
+        params["ad_format"] = format;
+        params["value"] = v;
+        params["currency"] = imp.currency;
         if (AnalyticsManager::IsReady) {
-            QF_Utils::Log(prefix + ": Firebase ready! Send " + format + " impression");
+            QF_Utils::Log({prefix, ": Firebase ready! Send ", format, " impression"});
             ServiceEventLog::Get().AddAnalytics("ad_impression", params);
         } else if (owner.IsActiveAndEnabled()) {
-            owner.StartRoutine(ResendImpression(prefix, format, params, 2.0f));
+            owner.StartRoutine(
+                ResendImpression(std::string(prefix), std::string(format), params, 2.0f));
         }
         MediationManager::LogAdRevenue(imp.adNetwork, "second_network", value, imp.currency,
                                        params);
-        QF_Utils::Log(prefix + ": Log adRevenue - adSourceName " + imp.adNetwork + " - value " +
-                      v.str() + " - currencyCode " + imp.currency);
+        QF_Utils::Log({prefix, ": Log adRevenue - adSourceName ", imp.adNetwork, " - value ", v,
+                       " - currencyCode ", imp.currency});
     } catch (...) {
-        eng::log::Error("log ad impression " + format + " error");
+        eng::log::Error("log ad impression " + std::string(format) + " error");
     }
 }
 

@@ -3,6 +3,7 @@
 // their ads and keep their counters.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -106,6 +107,6 @@ class Mrec : public eng::Component {
 // event when analytics is up (else retried with a doubling delay) and the revenue report.
 // `prefix` starts every log line ("collapsible_banner", " MREC", " AOA").
 void ReportSecondNetworkImpression(eng::Component& owner, const plat::sdk::Impression& imp,
-                                   const std::string& format, const std::string& prefix);
+                                   std::string_view format, std::string_view prefix);
 
 }  // namespace QuenfoldSDK

@@ -139,22 +139,22 @@ void MediationManager::ToggleIsShowingAds(bool isShowing) {
 void MediationManager::LogAdRevenue(const std::string& adsNetwork, const std::string& networkType,
                                     double revenue, const std::string& currency,
                                     const std::map<std::string, std::string>& dictionary) {
-    std::map<std::string, std::string> values = dictionary;
-    values["network_type"] = networkType;
-    values["revenue"] = std::to_string(revenue);
-    values["currency"] = currency;
-    ServiceEventLog::Get().AddRevenue(adsNetwork, values);
-    std::ostringstream text;
-    text << "{";
+    const std::string amount = std::to_string(revenue);  // short enough to need no allocation
+    ServiceEventLog::Get().AddRevenue(
+        adsNetwork, dictionary,
+        {{"network_type", networkType}, {"revenue", amount}, {"currency", currency}});
+    // The line is put together where the last one was: a banner pays at every reload.
+    thread_local std::string text;
+    text.assign("{");
     bool first = true;
     for (const auto& [k, v] : dictionary) {
-        text << (first ? "" : ", ") << k << ": " << v;
+        text.append(first ? "" : ", ").append(k).append(": ").append(v);
         first = false;
     }
-    text << "}";
-    QF_Utils::Log("==> Log ads revenue: NetworkName: " + adsNetwork +
-                  " - NetworkType: " + networkType + " - Revenue: " + std::to_string(revenue) +
-                  " - Currency: " + currency + " - Dictionary: " + text.str());
+    text += "}";
+    QF_Utils::Log({"==> Log ads revenue: NetworkName: ", adsNetwork,
+                   " - NetworkType: ", networkType, " - Revenue: ", amount,
+                   " - Currency: ", currency, " - Dictionary: ", text});
 }
 
 void MediationManager::ImpressionDataReadyEvent(const plat::sdk::Impression& imp) {

@@ -188,8 +188,13 @@ void QF_Data::SetAFInterDisplayedTime(int32_t value) {
 }
 
 void QF_Utils::Log(std::string_view message, LogType type) {
-    std::string line = "====> Quenfold SDK: ";
-    line += message;
+    Log({message}, type);
+}
+
+void QF_Utils::Log(std::initializer_list<std::string_view> parts, LogType type) {
+    thread_local std::string line;
+    line.assign("====> Quenfold SDK: ");
+    for (std::string_view p : parts) line += p;
     switch (type) {
         case LogType::Warning:
             eng::log::Warn(line);

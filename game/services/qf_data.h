@@ -9,6 +9,7 @@
 // declared default while nothing has been cached. An undeclared key logs a warning and reads as
 // 0, false or empty.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,9 @@ class QF_Utils {
     enum class LogType { Log, Warning, Error };
     // "====> Quenfold SDK: " + message, at the matching level of the engine log.
     static void Log(std::string_view message, LogType type = LogType::Log);
+    // The same for a message in pieces, put together in a line kept from the last call, so a
+    // message logged again and again (each banner reload) costs no allocation.
+    static void Log(std::initializer_list<std::string_view> parts, LogType type = LogType::Log);
     static bool IntToBool(int32_t input) { return input == 1; }
     static int32_t BoolToInt(bool input) { return input ? 1 : 0; }
     static bool StringToBool(std::string_view input);

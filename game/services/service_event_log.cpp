@@ -1,7 +1,11 @@
 #include "game/services/service_event_log.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -22,32 +26,84 @@ ServiceEventLog& ServiceEventLog::Get() {
     return *log;
 }
 
-void ServiceEventLog::AddAnalytics(std::string name, std::map<std::string, std::string> values) {
-    Event e;
-    e.kind = Kind::Analytics;
-    e.name = std::move(name);
-    e.values = std::move(values);
-    Add(std::move(e));
+void ServiceEventLog::AddAnalytics(std::string_view name, const Values& values) {
+    Add(Kind::Analytics, name, values);
 }
 
-void ServiceEventLog::AddRevenue(std::string network, std::map<std::string, std::string> values) {
-    Event e;
-    e.kind = Kind::AdRevenue;
-    e.name = std::move(network);
-    e.values = std::move(values);
-    Add(std::move(e));
+void ServiceEventLog::AddRevenue(std::string_view network, const Values& values, Extra extra) {
+    Add(Kind::AdRevenue, network, values, extra);
 }
 
-void ServiceEventLog::AddAttribution(std::string name, std::map<std::string, std::string> values) {
-    Event e;
-    e.kind = Kind::Attribution;
-    e.name = std::move(name);
-    e.values = std::move(values);
-    Add(std::move(e));
+void ServiceEventLog::AddAttribution(std::string_view name, const Values& values) {
+    Add(Kind::Attribution, name, values);
 }
 
-void ServiceEventLog::Add(Event e) {
-    if (eng::Engine* en = eng::Engine::Current()) e.time = en->GetTime().realtimeSinceStartup;
+namespace {
+
+// JSON text of `s` (quoted), as nlohmann::json writes it.
+void AppendQuoted(std::string& out, std::string_view s) {
+    out += '"';
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char u[7];
+                    std::snprintf(u, sizeof u, "\\u%04x", c);
+                    out += u;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
+void AppendNumber(std::string& out, double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+    out += text;
+    if (std::isfinite(v) && text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+void AppendNumber(std::string& out, uint64_t v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+// `extra` added to `values` (over a value of the same name).
+void AddExtra(ServiceEventLog::Values& values, ServiceEventLog::Extra extra) {
+    for (const auto& [k, v] : extra) values[std::string(k)] = v;
+}
+
+}  // namespace
+
+void ServiceEventLog::Add(Kind kind, std::string_view name, const Values& values, Extra extra) {
+    eng::Engine* en = eng::Engine::Current();
+    const double time = en ? en->GetTime().realtimeSinceStartup : 0;
     if (!ready_) {
         if (held_.size() >= kMaxHeld) {
             if (dropped_ == 0) {
@@ -57,10 +113,26 @@ void ServiceEventLog::Add(Event e) {
             held_.pop_front();
             ++dropped_;
         }
-        held_.push_back(std::move(e));
+        held_.push_back(Event{kind, std::string(name), values, time});
+        AddExtra(held_.back().values, extra);
         return;
     }
-    Send(e);
+    Remember(kind, name, time);
+    Send(kind, name, values, extra, time);
+}
+
+void ServiceEventLog::Remember(Kind kind, std::string_view name, double time) {
+    Event* slot;
+    if (recent_.size() < kRecent) {
+        if (recent_.capacity() < kRecent) recent_.reserve(kRecent);
+        slot = &recent_.emplace_back();
+    } else {
+        slot = &recent_[recentStart_];
+        recentStart_ = (recentStart_ + 1) % kRecent;
+    }
+    slot->kind = kind;
+    slot->name.assign(name);
+    slot->time = time;
 }
 
 void ServiceEventLog::SetServicesReady() {
@@ -68,11 +140,17 @@ void ServiceEventLog::SetServicesReady() {
     ready_ = true;
     std::deque<Event> held;
     held.swap(held_);
-    for (const Event& e : held) Send(e);
+    for (const Event& e : held) {
+        Remember(e.kind, e.name, e.time);
+        Send(e.kind, e.name, e.values, {}, e.time);
+    }
 }
 
 std::vector<ServiceEventLog::Event> ServiceEventLog::Logged() const {
-    std::vector<Event> out(recent_.begin(), recent_.end());
+    std::vector<Event> out(recent_.begin() + static_cast<std::ptrdiff_t>(recentStart_),
+                           recent_.end());
+    out.insert(out.end(), recent_.begin(),
+               recent_.begin() + static_cast<std::ptrdiff_t>(recentStart_));
     out.insert(out.end(), held_.begin(), held_.end());
     return out;
 }
@@ -82,23 +160,63 @@ std::string ServiceEventLog::FilePath() {
     return path_;
 }
 
-void ServiceEventLog::Send(const Event& e) {
+void ServiceEventLog::Send(Kind kind, std::string_view name, const Values& values, Extra extra,
+                           double time) {
     ++sent_;
-    recent_.push_back(e);
-    if (recent_.size() > kRecent) recent_.pop_front();
-    nlohmann::json line;
-    line["seq"] = sent_;
-    line["kind"] = e.kind == Kind::Analytics     ? "analytics"
-                   : e.kind == Kind::Attribution ? "attribution"
-                                                 : "ad_revenue";
-    line["event"] = e.name;
-    if (e.kind != Kind::Analytics || !e.values.empty()) line["values"] = e.values;
-    line["time"] = e.time;
-    if (e.kind == Kind::Analytics) eng::log::Info("Firebase log: " + e.name);
+    // The keys in nlohmann::json's order (sorted), so the lines read as they always did.
+    line_.assign("{\"event\":");
+    AppendQuoted(line_, name);
+    line_ += ",\"kind\":";
+    line_ += kind == Kind::Analytics     ? "\"analytics\""
+             : kind == Kind::Attribution ? "\"attribution\""
+                                         : "\"ad_revenue\"";
+    line_ += ",\"seq\":";
+    AppendNumber(line_, sent_);
+    line_ += ",\"time\":";
+    AppendNumber(line_, time);
+    if (kind != Kind::Analytics || !values.empty() || extra.size() != 0) {
+        // `values` and `extra` merged by name, in order; `extra` wins a name both have.
+        using Pair = std::pair<std::string_view, std::string_view>;
+        Pair more[8];
+        const size_t nMore = std::min(extra.size(), std::size(more));
+        std::copy_n(extra.begin(), nMore, more);
+        std::sort(more, more + nMore,
+                  [](const Pair& x, const Pair& y) { return x.first < y.first; });
+        line_ += ",\"values\":{";
+        bool first = true;
+        auto put = [&](std::string_view k, std::string_view v) {
+            if (!first) line_ += ',';
+            first = false;
+            AppendQuoted(line_, k);
+            line_ += ':';
+            AppendQuoted(line_, v);
+        };
+        size_t m = 0;
+        for (const auto& [k, v] : values) {
+            while (m < nMore && more[m].first < k) {
+                put(more[m].first, more[m].second);
+                ++m;
+            }
+            if (m < nMore && more[m].first == k) {
+                put(more[m].first, more[m].second);
+                ++m;
+                continue;
+            }
+            put(k, v);
+        }
+        for (; m < nMore; ++m) put(more[m].first, more[m].second);
+        line_ += '}';
+    }
+    line_ += '}';
+    if (kind == Kind::Analytics) {
+        note_.assign("Firebase log: ").append(name);
+        eng::log::Info(note_);
+    }
 
-    if (!plat::sdk::EventSink::Append(FilePath(), line.dump()) && !warned_) {
+    if (path_.empty()) FilePath();
+    if (!plat::sdk::EventSink::Append(path_, line_) && !warned_) {
         // The game goes on; later events are still tried (the disk may come back).
-        eng::log::Warn("service events: cannot write " + FilePath());
+        eng::log::Warn("service events: cannot write " + path_);
         warned_ = true;
     }
 }

@@ -16,8 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace QuenfoldSDK {
@@ -37,17 +40,24 @@ class ServiceEventLog {
     // The log of the running game.
     static ServiceEventLog& Get();
 
-    void AddAnalytics(std::string name, std::map<std::string, std::string> values = {});
+    using Values = std::map<std::string, std::string>;
+    // Once the services are up, an event is written out at once into the line the last one
+    // used, so a short-named event sent again and again (a banner paid at each reload) costs
+    // no allocation.
+    void AddAnalytics(std::string_view name, const Values& values = {});
     // One paid impression for the ad-revenue module: network, revenue, currency and extras.
-    void AddRevenue(std::string network, std::map<std::string, std::string> values);
-    void AddAttribution(std::string name, std::map<std::string, std::string> values);
+    // `extra`: more parameters, added to (or written over) `values`'s.
+    using Extra = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+    void AddRevenue(std::string_view network, const Values& values, Extra extra = {});
+    void AddAttribution(std::string_view name, const Values& values);
 
     // The services are up: the held events are sent in order, and every later one at once.
     void SetServicesReady();
     bool ServicesReady() const { return ready_; }
 
     const std::deque<Event>& Held() const { return held_; }
-    // What was logged lately, sent or not, oldest first: the last kRecent sent, then the held.
+    // What was logged lately, sent or not, oldest first: the last kRecent sent (kind, name and
+    // time; their parameters are in the file), then the held (with their parameters).
     static constexpr size_t kRecent = 256;
     std::vector<Event> Logged() const;
     uint64_t DroppedCount() const { return dropped_; }  // held events dropped for room
@@ -57,11 +67,16 @@ class ServiceEventLog {
     void SetFilePath(std::string path) { path_ = std::move(path); }
 
   private:
-    void Add(Event e);
-    void Send(const Event& e);
+    void Add(Kind kind, std::string_view name, const Values& values, Extra extra = {});
+    void Send(Kind kind, std::string_view name, const Values& values, Extra extra, double time);
+    void Remember(Kind kind, std::string_view name, double time);
 
     std::deque<Event> held_;
-    std::deque<Event> recent_;
+    // A ring of kRecent once full (recentStart_ is the oldest); written over in place.
+    std::vector<Event> recent_;
+    size_t recentStart_ = 0;
+    std::string line_;  // the JSON line being written
+    std::string note_;  // the log line being written
     uint64_t dropped_ = 0;
     bool ready_ = false;
     uint64_t sent_ = 0;

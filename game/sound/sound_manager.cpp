@@ -61,7 +61,9 @@ float SoundManager::Play(const std::string& name, bool isLoop, float volume, flo
     eng::Engine* e = eng::Engine::Current();
     if (!e) return 0;
     auto& assets = e->GetService<eng::AssetStore>();
-    const std::string path = "Sounds/" + name;
+    // Put together where the last one was: the scoring screen plays a clip every few frames.
+    thread_local std::string path;
+    path.assign("Sounds/").append(name);
     // A missing clip is a quiet no-op: ask first, so the store does not log it.
     if (!assets.Exists(path, eng::AssetKind::Audio)) return 0;
     eng::AudioClip* clip = assets.LoadAudioClip(path);

@@ -96,6 +96,7 @@ void AdNetwork::Reset() {
     initialized_ = false;
     loaded_.clear();
     views_.clear();
+    spareView_ = {};
     onImpression = nullptr;
 }
 
@@ -116,8 +117,9 @@ void AdNetwork::Initialize(const std::string& /*appKey*/, std::function<void()> 
     });
 }
 
-Impression AdNetwork::MakeImpression(AdFormat format) const {
-    Impression imp;
+const Impression& AdNetwork::ImpressionOf(AdFormat format) {
+    if (auto it = impressions_.find(format); it != impressions_.end()) return it->second;
+    Impression& imp = impressions_[format];
     imp.adNetwork = name_;
     imp.adUnit = AdFormatName(format);
     imp.instanceName = std::string("house_") + AdFormatName(format);
@@ -154,7 +156,7 @@ bool AdNetwork::Show(AdFormat format, FullScreenListener listener) {
         });
         return true;
     }
-    const Impression imp = MakeImpression(format);
+    const Impression imp = ImpressionOf(format);
     p->ShowFullScreen(format, [this, imp, listener](FullScreenEvent ev, const std::string& err) {
         if (ev == FullScreenEvent::Opened && onImpression) onImpression(imp);
         if (listener) listener(ev, err);
@@ -164,18 +166,32 @@ bool AdNetwork::Show(AdFormat format, FullScreenListener listener) {
 
 int AdNetwork::CreateView(AdFormat format, ViewPosition position) {
     const int id = nextView_++;
-    views_[id] = View{format, position};
-    views_[id].visible = true;  // views show once loaded unless hidden
+    View fresh{format, position};
+    fresh.visible = true;  // views show once loaded unless hidden
+    if (spareView_) {
+        spareView_.key() = id;
+        spareView_.mapped() = std::move(fresh);
+        views_.insert(std::move(spareView_));
+    } else {
+        views_.emplace(id, std::move(fresh));
+    }
     return id;
 }
 
 void AdNetwork::LoadView(int id, LoadDone done) {
+    auto view = views_.find(id);
+    if (view == views_.end()) return;
+    // The answer waits in the view (a small timer, no copy of it), and goes with the view.
+    view->second.loadDone = std::move(done);
     const AdFill fill = SimSettings::Current().ads;
-    Later(LoadDelay(), [this, id, fill, done = std::move(done)] {
+    Later(LoadDelay(), [this, id, fill] {
         auto it = views_.find(id);
         if (it == views_.end()) return;  // destroyed meanwhile
+        LoadDone done = std::move(it->second.loadDone);
+        it->second.loadDone = nullptr;
         if (fill == AdFill::NoFill || fill == AdFill::Fail) {
-            if (done) done(false, fill == AdFill::NoFill ? "No fill" : "Load failed");
+            static const std::string kNoFill = "No fill", kFailed = "Load failed";
+            if (done) done(false, fill == AdFill::NoFill ? kNoFill : kFailed);
             return;
         }
         it->second.loaded = true;
@@ -184,9 +200,12 @@ void AdNetwork::LoadView(int id, LoadDone done) {
             p->SetView(id + (this == &Second() ? 100000 : 0), it->second.format,
                        it->second.position, it->second.visible);
         }
-        if (done) done(true, {});
+        static const std::string kNoError;
+        if (done) done(true, kNoError);
         // A loaded view is paid for once.
-        if (views_.count(id) && onImpression) onImpression(MakeImpression(it->second.format));
+        if (auto again = views_.find(id); again != views_.end() && onImpression) {
+            onImpression(ImpressionOf(again->second.format));
+        }
     });
 }
 
@@ -201,7 +220,11 @@ void AdNetwork::ShowView(int id, bool visible) {
 }
 
 void AdNetwork::DestroyView(int id) {
-    if (!views_.erase(id)) return;
+    auto node = views_.extract(id);
+    if (!node) return;
+    node.mapped().onClick = nullptr;
+    node.mapped().loadDone = nullptr;
+    spareView_ = std::move(node);
     if (AdPresenter* p = CurrentPresenter()) p->RemoveView(id + (this == &Second() ? 100000 : 0));
 }
 

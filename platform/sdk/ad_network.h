@@ -92,7 +92,8 @@ class AdNetwork {
 
   private:
     explicit AdNetwork(std::string name) : name_(std::move(name)) {}
-    Impression MakeImpression(AdFormat format) const;
+    // Made once a format and kept: a banner reloaded every few seconds reports the same one.
+    const Impression& ImpressionOf(AdFormat format);
     bool CurrentRun();
 
     struct View {
@@ -101,11 +102,16 @@ class AdNetwork {
         bool loaded = false;
         bool visible = false;
         std::function<void()> onClick;
+        LoadDone loadDone;  // the pending load's answer
     };
     std::string name_;
     bool initialized_ = false;
     std::map<AdFormat, bool> loaded_;
     std::map<int, View> views_;
+    // The last destroyed view's entry, taken by the next view made: a banner destroyed and made
+    // again at each reload reuses it instead of asking the heap.
+    std::map<int, View>::node_type spareView_;
+    std::map<AdFormat, Impression> impressions_;
     int nextView_ = 1;
     uint64_t run_ = 0;
 };

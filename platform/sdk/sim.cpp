@@ -28,6 +28,7 @@ struct Queue {
     int hook = -1;
     uint64_t next = 0;
     std::vector<Pending> items;
+    std::vector<Pending> due;  // scratch of RunDue, kept so an answer costs no allocation
 };
 
 Queue& TheQueue() {
@@ -42,7 +43,8 @@ double Now(eng::Engine& e) {
 void RunDue(eng::Engine& e) {
     Queue& q = TheQueue();
     const double now = Now(e);
-    std::vector<Pending> due;
+    std::vector<Pending>& due = q.due;
+    due.clear();
     for (auto it = q.items.begin(); it != q.items.end();) {
         if (it->due <= now) {
             due.push_back(std::move(*it));

@@ -29,6 +29,11 @@ eng::Routine Ticker(int* n) {
     }
 }
 
+eng::Routine Blink(int* n) {
+    co_await eng::NextFrame();
+    ++*n;
+}
+
 class IdleFrameTest : public coretest::FrameTest {};
 
 TEST_F(IdleFrameTest, FrameOfLiveObjectsWaitingRoutinesAndTweensAllocatesNothing) {
@@ -58,6 +63,28 @@ TEST_F(IdleFrameTest, FrameOfLiveObjectsWaitingRoutinesAndTweensAllocatesNothing
     Frames(5);
     EXPECT_EQ(alloccount::Count() - before, 0) << "frames with live tweens allocated";
     EXPECT_NE(objects[0]->transform.anchoredPosition.x, 0);
+}
+
+// A screen that keeps starting short routines and tweens (the scoring screen's marks and bursts)
+// takes the memory of those that ended: after the first rounds, a round allocates nothing.
+TEST_F(IdleFrameTest, RoutinesAndTweensMadeAgainAndAgainReuseTheMemoryOfThoseThatEnded) {
+    auto& tw = engine.GetService<eng::TweenSystem>();
+    eng::SceneObject* o = engine.CreateObject("o");
+    auto* s = o->AddComponent<Spinner>();
+    Frame();
+    int blinks = 0;
+    auto round = [&] {
+        for (int i = 0; i < 20; ++i) s->StartRoutine(Blink(&blinks));
+        for (int i = 0; i < 20; ++i) tw.Scale(o, 1.0f + static_cast<float>(i), 0.2f);
+        Frames(3);  // the routines end in the first frame, the tweens in the first two
+    };
+    round();
+    round();
+    const long before = alloccount::Count();
+    for (int r = 0; r < 5; ++r) round();
+    EXPECT_EQ(alloccount::Count() - before, 0) << "ended routines' and tweens' memory not reused";
+    EXPECT_EQ(blinks, 20 * 7);
+    EXPECT_FLOAT_EQ(o->transform.localScale.x, 20.0f);  // the last tween made ran to its end
 }
 
 }  // namespace
