@@ -103,6 +103,7 @@ void SdlRenderer::SetLogicalSize(Vec2 size) {
 
 int SdlRenderer::DeviceWidth() const {
     if (surface_) return surface_->w;
+    if (frameW_ > 0) return frameW_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
@@ -110,6 +111,7 @@ int SdlRenderer::DeviceWidth() const {
 
 int SdlRenderer::DeviceHeight() const {
     if (surface_) return surface_->h;
+    if (frameH_ > 0) return frameH_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
@@ -240,6 +242,12 @@ void SdlRenderer::SetRenderTarget(Texture* target) {
 
 void SdlRenderer::Clear(Color color) {
     if (!rasterise) return;
+    if (!target_ && window_) {
+        // The window's size, asked once a frame: on a graphics card SDL asks the window system
+        // each time, and a frame's quads asked it about 800 times.
+        frameW_ = frameH_ = 0;
+        SDL_GetRendererOutputSize(renderer_, &frameW_, &frameH_);
+    }
     UpdateMapping();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Rect vp = Viewport();
@@ -549,6 +557,7 @@ Pixels SdlRenderer::ReadPixels() {
 }
 
 void SdlRenderer::Present() {
+    frameW_ = frameH_ = 0;  // between frames the window may change size: asked afresh
     if (!rasterise) return;
     SDL_RenderPresent(renderer_);
     drawCalls_ = 0;

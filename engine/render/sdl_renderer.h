@@ -99,6 +99,8 @@ class SdlRenderer final : public Renderer {
     float scale_ = 1;
     std::vector<SDL_Rect> clips_;  // device pixels, already intersected
     size_t drawCalls_ = 0;
+    // The window's output size from the frame's Clear to its Present (0: ask SDL).
+    int frameW_ = 0, frameH_ = 0;
     // Scratch of turned quads (clipped and cut into tiles), kept to spare allocations.
     std::vector<SDL_Vertex> geomVerts_;
     std::vector<int> geomIndices_;
