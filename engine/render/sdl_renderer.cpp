@@ -461,8 +461,11 @@ bool SdlRenderer::DrawStretchedPart(const SdlTexture& tex, const SDL_Rect& src,
     const int th = target_ ? target_->height : DeviceHeight();
     const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                      static_cast<int>(dst.h)};
-    // Inside the target SDL stretches only what it draws: nothing to spare.
+    // Inside the target SDL stretches only what it draws: nothing to spare. Past the edge its
+    // scratch holds the whole stretch; up to two targets' worth SDL's own (vectorised) stretch
+    // is the faster one, beyond that (a curtain sliding off) the scratch is the larger cost.
     if (d.x >= 0 && d.y >= 0 && d.x + d.w <= tw && d.y + d.h <= th) return false;
+    if (static_cast<int64_t>(d.w) * d.h <= 2 * static_cast<int64_t>(tw) * th) return false;
     if (src.w < 2 || src.h < 2 || src.x < 0 || src.y < 0 || src.x + src.w > tex.width ||
         src.y + src.h > tex.height)
         return false;
