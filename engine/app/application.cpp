@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "engine/app/frame_pacing.h"
 #include "engine/core/log.h"
@@ -48,13 +45,6 @@ Input& Application::GetInput() {
 }
 
 bool Application::Init() {
-#if defined(__GLIBC__)
-    // Pictures, atlas pages and SDL's scratch surfaces are big and short-lived. glibc would keep
-    // each freed one in the heap (its mmap threshold rises to the largest block freed), where
-    // the next, of another size, rarely fits: the process grows by tens of MB at start-up. Above
-    // 4 MB a block is mapped on its own and given back when freed; smaller ones stay reused.
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
-#endif
     // One pointer: no mouse events made from touches or touches made from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
