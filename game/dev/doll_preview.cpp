@@ -30,7 +30,7 @@ int RenderDollPreview(const std::string& outfit, const std::string& outPath, int
     // /dev/shm where it can be: a store made on disk waits for the disk (7 to 17 ms, a tenth of
     // the whole preview).
     std::string tmpl;
-    for (const std::filesystem::path dir :
+    for (const std::filesystem::path& dir :
          {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path()}) {
         tmpl = (dir / "pellavine_doll_XXXXXX").string();
         if (mkdtemp(tmpl.data())) break;

@@ -180,8 +180,13 @@ void ServiceEventLog::Send(Kind kind, std::string_view name, const Values& value
         Pair more[8];
         const size_t nMore = std::min(extra.size(), std::size(more));
         std::copy_n(extra.begin(), nMore, more);
-        std::sort(more, more + nMore,
-                  [](const Pair& x, const Pair& y) { return x.first < y.first; });
+        // At most eight: an insertion sort (GCC 12 also takes std::sort's unrolled moves on a
+        // fixed array for reads past its end and warns).
+        for (size_t i = 1; i < nMore; ++i) {
+            for (size_t j = i; j > 0 && more[j].first < more[j - 1].first; --j) {
+                std::swap(more[j], more[j - 1]);
+            }
+        }
         line_ += ",\"values\":{";
         bool first = true;
         auto put = [&](std::string_view k, std::string_view v) {
