@@ -1,8 +1,8 @@
 #include "game/services/ad_formats.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -455,9 +455,8 @@ void ReportSecondNetworkImpression(eng::Component& owner, const plat::sdk::Impre
         if (!imp.revenue) return;
         const double value = static_cast<double>(imp.valueMicros) / 1000000.0;
         char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general,
-                                       6);  // as a stream writes it
-        const std::string_view v(text, static_cast<size_t>(end.ptr - text));
+        const int n = std::snprintf(text, sizeof text, "%g", value);  // as a stream writes it
+        const std::string_view v(text, static_cast<size_t>(std::clamp(n, 0, 31)));
         QF_Utils::Log({prefix, ": Impression Data Value {value.GetType()} {value}"});
         // Every impression has the same parameters: one map, its values written over, so a
         // banner paid for at each reload costs no allocation.

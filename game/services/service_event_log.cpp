@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 
@@ -81,9 +82,15 @@ void AppendQuoted(std::string& out, std::string_view s) {
 }
 
 void AppendNumber(std::string& out, double v) {
+    // The shortest text that reads back as the same number, as the JSON writer gives (the web's
+    // C++ library has no floating-point std::to_chars).
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+    int n = 0;
+    for (int precision = 15; precision <= 17; ++precision) {
+        n = std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        if (!std::isfinite(v) || std::strtod(buf, nullptr) == v) break;
+    }
+    const std::string_view text(buf, static_cast<size_t>(std::clamp(n, 0, 31)));
     out += text;
     if (std::isfinite(v) && text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
