@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/native_only.h"
+
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -14,6 +16,9 @@
 namespace {
 
 TEST(SoftStretchTest, AWindowMatchesSdlsStretchOfTheWholePicture) {
+    PV_NATIVE_ONLY(
+        "the web's SDL stretches with its plain C filter, which rounds otherwise than "
+        "the SSE2 one this copy follows");
     struct Case {
         const char* name;
         int sw, sh, dw, dh;
