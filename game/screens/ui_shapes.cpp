@@ -8,8 +8,6 @@ namespace pellavine {
 
 namespace shell_art {
 
-namespace {
-
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
@@ -33,6 +31,8 @@ void Over(float* dst, eng::Color c, float a) {
     }
     dst[3] = out;
 }
+
+namespace {
 
 eng::Pixels Make(int w, int h) {
     eng::Pixels p;

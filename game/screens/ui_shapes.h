@@ -37,6 +37,13 @@ struct PanelStyle {
     bool highlight = true;    // one soft highlight band near the top-left
 };
 
+// The steps the pictures are drawn with (also what the panels' check lays on every pixel).
+float Clamp01(float v);
+// Signed distance from (x, y) to a rounded box centred at (cx, cy) with half sizes (hx, hy).
+float RoundedBox(float x, float y, float cx, float cy, float hx, float hy, float r);
+// `c` at coverage `a` laid over the straight-alpha RGBA floats at `dst`.
+void Over(float* dst, eng::Color c, float a);
+
 // w x h texture pixels; `scale` = texture pixels per logical pixel.
 eng::Pixels PanelPixels(int w, int h, float scale, const PanelStyle& style);
 // A round button face with a cross (close buttons).

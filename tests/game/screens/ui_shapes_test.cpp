@@ -13,28 +13,6 @@ namespace {
 
 using namespace pellavine::shell_art;
 
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
-float RoundedBox(float x, float y, float cx, float cy, float hx, float hy, float r) {
-    r = std::min({r, hx, hy});
-    const float qx = std::fabs(x - cx) - (hx - r), qy = std::fabs(y - cy) - (hy - r);
-    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-void Over(float* dst, eng::Color c, float a) {
-    a = Clamp01(a * c.a);
-    const float out = a + dst[3] * (1 - a);
-    if (out <= 0) return;
-    for (int i = 0; i < 3; ++i) {
-        const float s = i == 0 ? c.r : i == 1 ? c.g : c.b;
-        dst[i] = (s * a + dst[i] * dst[3] * (1 - a)) / out;
-    }
-    dst[3] = out;
-}
-
 // Every layer on every pixel, in order: shadow, outline, fill, highlight.
 eng::Pixels EveryLayer(int w, int h, float scale, const PanelStyle& s) {
     eng::Pixels p;
