@@ -484,7 +484,7 @@ void AssetStore::ForgetTextures(bool destroy) {
     if (dot_) forget(*dot_);
     while (!live_.empty()) DropLivePage(live_.back().get(), destroy);
     for (auto& a : atlases_) {
-        for (auto& g : a->regions) g->failed = false;
+        for (auto& g : a->regions) g->failed = g->pack == nullptr;  // no pack: nothing to retry
     }
     texRenderer_ = nullptr;
     texturesPending_ = true;

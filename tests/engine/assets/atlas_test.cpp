@@ -324,6 +324,10 @@ TEST_F(AtlasTest, APackOrEntryOutOfBoundsIsRefusedWhenAddedAndItsPicturesAreMiss
         const eng::Sprite* body = store.LoadSprite(name + "/Rig/body");
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(store.DrawnTexture(body, *renderer) != nullptr, c.bodyDraws);
+        // Dropping the textures (a renderer change) tries refused pictures again; a pack that
+        // is not there stays refused.
+        store.DropTextures();
+        EXPECT_EQ(store.DrawnTexture(body, *renderer) != nullptr, c.bodyDraws);
     }
 }
 
