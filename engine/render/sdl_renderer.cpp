@@ -184,9 +184,7 @@ std::unique_ptr<Texture> SdlRenderer::CreateClearTexture(int width, int height) 
     if (!t) return nullptr;
     // SDL's software textures are zeroed surfaces; a GPU texture starts undefined, so it is
     // cleared a band at a time.
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name ||
-        std::strcmp(info.name, "software") != 0) {
+    if (!software_) {
         constexpr int kBand = 64;
         const std::vector<uint8_t> clear(static_cast<size_t>(width) * kBand * 4, 0);
         for (int y = 0; y < height; y += kBand) {
