@@ -217,12 +217,24 @@ async function loadToHome(page, url, loadingShot) {
   return Date.now() - t0;
 }
 
-// Taps the object at `path` once it is on the canvas.
+// Taps the object at `path` once it is on the canvas and has come to rest: buttons slide in, and a
+// browser may take a while over a screen's first frames, so a tap at where a button was a moment
+// ago can miss it.
 async function tapObject(page, path) {
-  const find = {cmd: 'find', path};
-  const at = await page.waitFor('(() => { const a = Module.pvQuery(' + JSON.stringify(find) +
-                                '); return a.ok && a.active && a.device ? a : null; })()', 10000, path);
-  await page.tap(at.device);
+  const find = 'Module.pvQuery(' + JSON.stringify({cmd: 'find', path}) + ')';
+  const until = Date.now() + 10000;
+  let last = null;
+  for (;;) {
+    const at = await page.waitFor('(() => { const a = ' + find + '; return a.ok && a.active && a.device ? a : null; })()',
+                                  Math.max(until - Date.now(), 100), path);
+    if (last && at.device[0] === last[0] && at.device[1] === last[1]) {
+      await page.tap(at.device);
+      return;
+    }
+    if (Date.now() > until) throw new Error(path + ': still moving after 10 s (' + JSON.stringify(at.device) + ')');
+    last = at.device;
+    await sleep(300);
+  }
 }
 
 // The game's message while it shows, else null.
@@ -435,11 +447,7 @@ async function main() {
                                               5000, 'the audio').catch(() => page.eval(audio));
         check(audioAfter === 'running',
               'the first touch starts the sound (audio ' + audioBefore + ' -> ' + audioAfter + ')');
-        // Open fault: since the doll's pictures come from the pack, the shot button does not
-        // bring the background selection up in the browser. Reported, not counted, until mended.
-        await saveToGallery(page, browser).catch((e) => {
-          console.log('SKIP (open fault) the gallery save in a browser: ' + e.message);
-        });
+        await saveToGallery(page, browser).catch((e) => check(false, 'saving to the gallery: ' + e.message));
         await hideAndShow(page);
       } catch (e) {
         check(false, 'a touch tap on the dress-up button opens the dress-up screen: ' + e.message);
