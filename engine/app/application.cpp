@@ -27,7 +27,8 @@ Application::Application(AppConfig config) : config_(std::move(config)) {
     pauseHook_ = engine_->AddPhaseHook(
         Phase::Input, [this] { DeliverPauses(false); }, 1);
     launchHook_ = engine_->AddPhaseHook(Phase::EndOfFrame, [this] {
-        if (!background_) MarkRunning(/*tell=*/true);  // else told when the app comes back
+        // Else told when the app comes back.
+        if (!background_ && engine_->LiveEpoch() != toldEpoch_) MarkRunning(/*tell=*/true);
     });
 }
 
@@ -206,6 +207,7 @@ void Application::IdSet::Clear() {
 void Application::MarkRunning(bool tell) {
     // A list that only grows would keep every component ever made: now and then it is made
     // afresh from the live ones.
+    toldEpoch_ = engine_->LiveEpoch();
     const bool prune = toldRunning_.Size() > 2 * engine_->LiveComponentCount() + 256;
     if (prune) keptTold_.Clear();
     walk_.clear();

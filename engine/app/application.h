@@ -128,6 +128,9 @@ class Application {
     };
     IdSet toldRunning_, keptTold_;
     std::vector<SceneObject*> walk_;
+    // The engine's live epoch at the last walk: the scene is walked again only when some
+    // component has gone live since, not every frame.
+    uint64_t toldEpoch_ = ~uint64_t{0};
     int resumeHook_ = 0, pauseHook_ = 0, launchHook_ = 0;
 };
 

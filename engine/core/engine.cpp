@@ -99,6 +99,7 @@ bool Engine::LoadSceneAsync(int index) {
 void Engine::OnComponentLive(Component* c) {
     c->liveIndex_ = static_cast<int32_t>(live_.size());
     live_.push_back(c);
+    ++liveEpoch_;
     if (!c->started_) pendingStart_.emplace_back(c);
 }
 

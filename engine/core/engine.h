@@ -130,6 +130,8 @@ class Engine {
     void QueueDestroy(SceneObject* o);
     void QueueDestroy(Component* c);
     size_t LiveComponentCount() const;
+    // Counts components going live: unchanged, no component has gone live since it was read.
+    uint64_t LiveEpoch() const { return liveEpoch_; }
 
   private:
     template <class Fn>
@@ -150,6 +152,7 @@ class Engine {
     std::unique_ptr<SceneObject> root_;
 
     std::vector<Component*> live_;
+    uint64_t liveEpoch_ = 0;
     size_t liveHoles_ = 0;
     int iterating_ = 0;
     std::vector<Ref<Component>> pendingStart_;

@@ -61,6 +61,24 @@ TEST_F(AppLifecycle, EachComponentHearsOneResumeAtTheEndOfItsFirstFrame) {
     EXPECT_EQ(Frame(later), Seen{});
 }
 
+TEST_F(AppLifecycle, AComponentHearsItsResumeInTheFrameItFirstGoesLive) {
+    app->RunFrame();
+    eng::SceneObject* hidden = app->GetEngine().CreateObject("Hidden");
+    hidden->SetActive(false);
+    Probe* p = hidden->AddComponent<Probe>();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(p), Seen{});  // not live: nothing to hear
+    hidden->SetActive(true);
+    EXPECT_EQ(Frame(p), Seen{"resume"});
+    EXPECT_EQ(Frame(p), Seen{});
+    // Switched off and on again it has been told already; a newcomer beside it is told.
+    p->SetEnabled(false);
+    EXPECT_EQ(Frame(p), Seen{});
+    p->SetEnabled(true);
+    Probe* beside = hidden->AddComponent<Probe>();
+    EXPECT_EQ(Frame(p), Seen{});
+    EXPECT_EQ(beside->seen, Seen{"resume"});
+}
+
 TEST_F(AppLifecycle, AFocusChangeIsNotAPause) {
     Probe* p = NewProbe();
     app->RunFrame();
