@@ -41,11 +41,54 @@ void ServiceEventLog::AddAttribution(std::string_view name, const Values& values
 
 namespace {
 
-// JSON text of `s` (quoted), as nlohmann::json writes it.
-void AppendQuoted(std::string& out, std::string_view s) {
+// Bytes of the well-formed UTF-8 sequence that `s` starts with; 0 when it starts with none
+// (a stray continuation byte, a cut or overlong sequence, a surrogate, past U+10FFFF).
+size_t Utf8Length(std::string_view s) {
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = at(0);
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < n || at(1) < lo || at(1) > hi) return 0;
+    for (size_t i = 2; i < n; ++i) {
+        if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+    }
+    return n;
+}
+
+// JSON text of `s` (quoted), as nlohmann::json writes it. A byte that is not part of UTF-8 text
+// (a value from outside, cut mid-character) is written as U+FFFD, so the line stays JSON that any
+// reader takes; returns false when that happened.
+bool AppendQuoted(std::string& out, std::string_view s) {
+    bool clean = true;
     out += '"';
-    for (const char ch : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char ch = s[i];
         const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            const size_t n = Utf8Length(s.substr(i));
+            if (n == 0) {
+                out += "\xEF\xBF\xBD";
+                clean = false;
+            } else {
+                out.append(s.substr(i, n));
+                i += n - 1;
+            }
+            continue;
+        }
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -79,6 +122,7 @@ void AppendQuoted(std::string& out, std::string_view s) {
         }
     }
     out += '"';
+    return clean;
 }
 
 void AppendNumber(std::string& out, double v) {
@@ -172,7 +216,7 @@ void ServiceEventLog::Send(Kind kind, std::string_view name, const Values& value
     ++sent_;
     // The keys in nlohmann::json's order (sorted), so the lines read as they always did.
     line_.assign("{\"event\":");
-    AppendQuoted(line_, name);
+    bool clean = AppendQuoted(line_, name);
     line_ += ",\"kind\":";
     line_ += kind == Kind::Analytics     ? "\"analytics\""
              : kind == Kind::Attribution ? "\"attribution\""
@@ -199,9 +243,9 @@ void ServiceEventLog::Send(Kind kind, std::string_view name, const Values& value
         auto put = [&](std::string_view k, std::string_view v) {
             if (!first) line_ += ',';
             first = false;
-            AppendQuoted(line_, k);
+            clean &= AppendQuoted(line_, k);
             line_ += ':';
-            AppendQuoted(line_, v);
+            clean &= AppendQuoted(line_, v);
         };
         size_t m = 0;
         for (const auto& [k, v] : values) {
@@ -220,6 +264,11 @@ void ServiceEventLog::Send(Kind kind, std::string_view name, const Values& value
         line_ += '}';
     }
     line_ += '}';
+    if (!clean && !warnedText_) {
+        eng::log::Warn("service events: '" + line_.substr(0, 80) +
+                       "' had bytes that are not UTF-8 text; written as U+FFFD");
+        warnedText_ = true;
+    }
     if (kind == Kind::Analytics) {
         note_.assign("Firebase log: ").append(name);
         eng::log::Info(note_);

@@ -82,6 +82,7 @@ class ServiceEventLog {
     uint64_t sent_ = 0;
     std::string path_;
     bool warned_ = false;
+    bool warnedText_ = false;  // a value that was not UTF-8, said once
 };
 
 }  // namespace QuenfoldSDK

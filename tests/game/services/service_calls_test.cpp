@@ -115,6 +115,39 @@ TEST_F(ServiceCallsTest, AnUnwritableEventsFileWarnsOnceAndTheGameGoesOn) {
     EXPECT_EQ(log.SentCount(), 2u);
 }
 
+// Values come from outside too (remote settings, ad networks): bytes that are not UTF-8 text
+// must not make a line no reader can take. Good text passes as it is; each bad byte is U+FFFD.
+TEST_F(ServiceCallsTest, ValuesThatAreNotUtf8StillMakeJsonLines) {
+    auto& log = ServiceEventLog::Get();
+    log.SetServicesReady();
+    LogCapture logs;
+    const std::string bad = "\xEF\xBF\xBD";
+    const struct {
+        const char* in;
+        std::string out;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x9C\xBF \xF0\x9F\x91\x97", "caf\xC3\xA9 \xE2\x9C\xBF \xF0\x9F\x91\x97"},
+        {"a\xFF"
+         "b",
+         "a" + bad + "b"},                            // never in UTF-8
+        {"\x80", bad},                                // a continuation alone
+        {"cut\xE2\x9C", "cut" + bad + bad},           // cut mid-character
+        {"\xC0\xAF", bad + bad},                      // overlong '/'
+        {"\xED\xA0\x80", bad + bad + bad},            // a surrogate
+        {"\xF4\x90\x80\x80", bad + bad + bad + bad},  // past U+10FFFF
+    };
+    for (const auto& c : cases) SDKManager::PushAttributionEvent("af_text", {{"v", c.in}});
+    SDKManager::PushAttributionEvent("af_\xFF", {{"k\xC3", "v"}});
+    const auto lines = ReadLines(log.FilePath());  // each line parses
+    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[i]["values"]["v"], cases[i].out) << "case " << i;
+    }
+    EXPECT_EQ(lines.back()["event"], "af_" + bad);
+    EXPECT_EQ(lines.back()["values"]["k" + bad], "v");
+    EXPECT_EQ(logs.Count(eng::LogLevel::Warning, "not UTF-8"), 1);
+}
+
 TEST_F(ServiceCallsTest, ARewardedRequestBeforeMediationShowsTheNoticeAndNeverCallsBack) {
     int calls = 0;
     MediationManager::Instance()->ShowRewarded([&](bool) { ++calls; });
