@@ -17,9 +17,13 @@
 //   BM_HomeWindow/M      in a 720 x 1280 window (skipped without a display; run it under a
 //                        virtual one): M = 0 the game's whole frame, M = 1 the bare SDL replay of
 //                        that frame, each presented; compare frames a second
+//   BM_HomeWindowPaired  the same two in turns, ten frames of each at a time, in one run:
+//                        fps_ratio = the game's frames a second over bare SDL's (game_ms and
+//                        bare_ms a frame)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -155,18 +159,31 @@ void BM_HomeRawFloor(benchmark::State& state) {
     }
 }
 
-void BM_HomeWindow(benchmark::State& state) {
+// Home in a 720 x 1280 window, its frame recorded and checked against the bare replay; false
+// (with the benchmark skipped) without a display or a window.
+bool StartWindow(benchmark::State& state, HomeRun& run, benchraw::RawFrame& raw) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return state.SkipWithError("no display (DISPLAY is not set)");
-    HomeRun run;
-    if (!run.Start(720, 1280, /*window=*/true)) return state.SkipWithError("no window");
-    benchraw::RawFrame raw;
-    if (!RecordChecked(state, *run.app, raw)) return;
+    if (!display || !*display) {
+        state.SkipWithError("no display (DISPLAY is not set)");
+        return false;
+    }
+    if (!run.Start(720, 1280, /*window=*/true)) {
+        state.SkipWithError("no window");
+        return false;
+    }
+    if (!RecordChecked(state, *run.app, raw)) return false;
     SetFillCounters(state, raw);
-    eng::SdlRenderer& sdl = *run.app->Renderer();
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl.Handle(), &info);
+    SDL_GetRendererInfo(run.app->Renderer()->Handle(), &info);
     state.SetLabel(info.name ? info.name : "?");
+    return true;
+}
+
+void BM_HomeWindow(benchmark::State& state) {
+    HomeRun run;
+    benchraw::RawFrame raw;
+    if (!StartWindow(state, run, raw)) return;
+    eng::SdlRenderer& sdl = *run.app->Renderer();
     const SDL_Color clear = benchraw::Bytes(run.app->Draw().clearColor);
     const SDL_Rect vp = sdl.Viewport();
     const bool bare = state.range(0) == 1;
@@ -183,6 +200,53 @@ void BM_HomeWindow(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The game's frames and the bare replay's in turns, a block of each per iteration (which goes
+// first alternates), so that both meet the same load on the machine: run one after the other
+// they drift apart by more than the difference being measured. fps_ratio = the game's frames a
+// second over bare SDL's.
+void BM_HomeWindowPaired(benchmark::State& state) {
+    HomeRun run;
+    benchraw::RawFrame raw;
+    if (!StartWindow(state, run, raw)) return;
+    eng::SdlRenderer& sdl = *run.app->Renderer();
+    const SDL_Color clear = benchraw::Bytes(run.app->Draw().clearColor);
+    const SDL_Rect vp = sdl.Viewport();
+    constexpr int kBlock = 10;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration game{}, bare{};
+    bool gameFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isGame = (turn == 0) == gameFirst;
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kBlock; ++i) {
+                if (isGame) {
+                    run.app->RunFrame();
+                } else {
+                    SDL_PumpEvents();
+                    benchraw::Replay(sdl.Handle(), raw, vp, clear);
+                    SDL_RenderPresent(sdl.Handle());
+                }
+            }
+            (isGame ? game : bare) += Clock::now() - t0;
+            // The bare frames replay the game's latest (recorded untimed), so both draw what
+            // home's motions draw on average, not one moment of them again and again.
+            if (isGame) {
+                state.PauseTiming();
+                raw = RecordFrame(*run.app);
+                state.ResumeTiming();
+            }
+        }
+        gameFirst = !gameFirst;
+    }
+    const double frames = static_cast<double>(state.iterations()) * kBlock;
+    const double gameMs = std::chrono::duration<double, std::milli>(game).count() / frames;
+    const double bareMs = std::chrono::duration<double, std::milli>(bare).count() / frames;
+    state.counters["game_ms"] = gameMs;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["fps_ratio"] = gameMs > 0 ? bareMs / gameMs : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_HomeFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
@@ -196,3 +260,4 @@ BENCHMARK(BM_HomeWindow)
     ->Iterations(600)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeWindowPaired)->Iterations(60)->UseRealTime()->Unit(benchmark::kMillisecond);
