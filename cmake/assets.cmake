@@ -1,7 +1,8 @@
 # Game data folder (${PV_DATA_DIR}): art baked from SVG, shipped files copied, one bake report.
 #
 #   assets/art/<path>.svg    -> art/<path>.png         (tools/bake_svg, sizes from bake.json files)
-#   art/<path>.png           -> data/<path>.png        quantised (cmake/ship_png.sh, pngquant)
+#   art/<path>.png           -> data/<path>.png        quantised (cmake/ship_png.sh, pngquant;
+#                                                      optipng where it ships unquantised)
 #   assets/data/<path>       -> data/<path>            (JSON, text assets)
 #   assets/fonts/<path>      -> data/Fonts/<path>
 #   Debian's fonts-quicksand -> data/Fonts/Quicksand-Bold.ttf + its licence (PV_FONTS)
@@ -27,6 +28,10 @@ file(REMOVE_RECURSE ${PV_DATA_DIR}/DollArt)
 find_program(PV_PNGQUANT pngquant)
 if(NOT PV_PNGQUANT)
   message(FATAL_ERROR "pngquant not found: install the Debian package pngquant")
+endif()
+find_program(PV_OPTIPNG optipng)   # what ships unquantised, ship_png.sh recompresses
+if(NOT PV_OPTIPNG)
+  message(FATAL_ERROR "optipng not found: install the Debian package optipng")
 endif()
 set(pv_ship_png ${CMAKE_SOURCE_DIR}/cmake/ship_png.sh)
 function(pv_png_quality rel outvar)

@@ -3,9 +3,10 @@
 # written to DST_DIR/REL as a palette PNG of at most 256 colours (pngquant), which is about a
 # third of the size and inflates to less data at load.
 #
-# The original is copied instead where the palette would show (pngquant finds it below the
-# QUALITY floor, e.g. a smooth gradient, exit 99) or would not be smaller (exit 98). QUALITY
-# "none" copies every picture as it is. A REL ending in "/" stands for every PNG under that
+# The original is shipped instead where the palette would show (pngquant finds it below the
+# QUALITY floor, e.g. a smooth gradient, exit 99) or would not be smaller (exit 98), losslessly
+# recompressed by optipng (-o2: an opaque picture loses its alpha channel, the deflate is redone;
+# the same pixels in about 0.7 of the bytes). QUALITY "none" ships every picture that way. A REL ending in "/" stands for every PNG under that
 # folder, each redone only when its shipped copy is missing or older (for tools that write many
 # pictures at once), PV_JOBS (else every core) at a time. A "<picture>.meta" beside a picture goes
 # with it.
@@ -24,7 +25,14 @@ ship() {
   fi
   case "$rc" in
     0) mv -f "$out.tmp" "$out" ;;
-    98 | 99) rm -f "$out.tmp" && cp -f "$in" "$out" ;;
+    98 | 99)
+      rm -f "$out.tmp"
+      # -clobber replaces the copy an earlier build shipped; a picture it cannot shrink is copied.
+      if ! optipng -quiet -o2 -strip all -clobber -out "$out" -- "$in"; then
+        echo "ship_png: optipng failed on $in" >&2
+        return 1
+      fi
+      ;;
     *)
       rm -f "$out.tmp"
       echo "ship_png: pngquant failed (exit $rc) on $in" >&2

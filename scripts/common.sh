@@ -9,7 +9,7 @@ PV_PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
-  fonts-quicksand vorbis-tools pngquant
+  fonts-quicksand vorbis-tools pngquant optipng
 )
 
 pv_install_packages() {
