@@ -3,7 +3,7 @@
 #   assets/art/<path>.svg    -> art/<path>.png         (tools/bake_svg, sizes from bake.json files)
 #   art/<path>.png           -> data/<path>.png        quantised (cmake/ship_png.sh, pngquant;
 #                                                      optipng where it ships unquantised)
-#   assets/data/<path>       -> data/<path>            (JSON, text assets)
+#   assets/data/<path>       -> data/<path>            (JSON compacted, text assets)
 #   assets/fonts/<path>      -> data/Fonts/<path>
 #   Debian's fonts-quicksand -> data/Fonts/Quicksand-Bold.ttf + its licence (PV_FONTS)
 #   assets/sounds/<path>     -> data/Sounds/<path>     (hand-made clips; generated ones: sounds.cmake)
@@ -155,7 +155,9 @@ add_custom_command(
   VERBATIM)
 list(APPEND pv_data_outputs ${pv_thumbs_shipped})
 
-# --- shipped files, copied as they are ---
+# --- shipped files, copied as they are (JSON without its indentation: tools/json_compact) ---
+add_executable(json_compact ${CMAKE_SOURCE_DIR}/tools/json_compact/json_compact.cpp)
+target_link_libraries(json_compact PRIVATE nlohmann_json::nlohmann_json)
 function(pv_copy_tree src_dir dst_dir)
   if(NOT IS_DIRECTORY ${src_dir})
     return()
@@ -168,12 +170,21 @@ function(pv_copy_tree src_dir dst_dir)
       continue()
     endif()
     set(out ${dst_dir}/${rel})
-    add_custom_command(
-      OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src_dir}/${rel} ${out}
-      DEPENDS ${src_dir}/${rel}
-      COMMENT "Copying ${rel}"
-      VERBATIM)
+    if(rel MATCHES "\\.json$")
+      add_custom_command(
+        OUTPUT ${out}
+        COMMAND json_compact ${src_dir}/${rel} ${out}
+        DEPENDS ${src_dir}/${rel} json_compact
+        COMMENT "Compacting ${rel}"
+        VERBATIM)
+    else()
+      add_custom_command(
+        OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src_dir}/${rel} ${out}
+        DEPENDS ${src_dir}/${rel}
+        COMMENT "Copying ${rel}"
+        VERBATIM)
+    endif()
     list(APPEND outs ${out})
   endforeach()
   set(pv_data_outputs ${pv_data_outputs} ${outs} PARENT_SCOPE)

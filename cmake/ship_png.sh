@@ -27,8 +27,10 @@ ship() {
     0) mv -f "$out.tmp" "$out" ;;
     98 | 99)
       rm -f "$out.tmp"
-      # -clobber replaces the copy an earlier build shipped; a picture it cannot shrink is copied.
-      if ! optipng -quiet -o2 -strip all -clobber -out "$out" -- "$in"; then
+      # Over a copy an earlier build shipped, optipng would keep that copy as "<picture>.bak".
+      # A picture it cannot shrink is copied as it is.
+      rm -f "$out"
+      if ! optipng -quiet -o2 -strip all -out "$out" -- "$in"; then
         echo "ship_png: optipng failed on $in" >&2
         return 1
       fi

@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
     const fs::path descFile = fs::path(dataDir) / (out + ".json");
     {
         std::ofstream o(descFile.string() + ".tmp");
-        o << doc.dump(1) << "\n";
+        o << doc.dump() << "\n";  // no indentation: it ships, and a quarter of it was spaces
         if (!o) return Fail("cannot write " + descFile.string());
     }
     fs::rename(descFile.string() + ".tmp", descFile, ec);
