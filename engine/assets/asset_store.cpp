@@ -136,6 +136,12 @@ bool ReadBytes(const std::string& file, std::string& out) {
 
 constexpr int kLiveGap = 2;  // pixels between two pictures on a live page
 
+// The cell a picture takes on a live page: its whole size and the gap around it.
+int64_t CellArea(const Sprite& s) {
+    return (static_cast<int64_t>(s.region.w) + 2 * kLiveGap) *
+           (static_cast<int64_t>(s.region.h) + 2 * kLiveGap);
+}
+
 // The most a pack entry of a w x h picture may take: twice its raw rows (a PNG is never near that
 // large) and room for the chunks around them. Anything larger is refused unread.
 uint64_t MaxEntryBytes(int w, int h) {
@@ -811,10 +817,17 @@ void AssetStore::RealizeWanted(Renderer& r) {
     for (int round = 0; round < 2 && !wanted_.empty(); ++round) {
         std::vector<Region*> todo;
         todo.swap(wanted_);
+        // The cells this round still has to place: a live page that has room for them once its
+        // unused pictures are off is packed again rather than joined by a second one.
+        int64_t pending = 0;
+        for (const Region* g : todo) {
+            if (!g->live && !g->failed) pending += CellArea(*g->sprite);
+        }
         for (Region* g : todo) {
             Region& region = *g;
             region.wanted = false;
             if (region.live || region.failed) continue;
+            const int64_t cellArea = CellArea(*region.sprite);
             auto refuse = [&](const std::string& why) {
                 // Not tried again until the renderer changes: one line, not one a frame.
                 region.failed = true;
@@ -848,8 +861,9 @@ void AssetStore::RealizeWanted(Renderer& r) {
             } else {
                 ++decodes_;
                 decodedBytes_ += cell.rgba.size();
-                Place(region, cell, r);
+                Place(region, cell, r, pending);
             }
+            pending -= cellArea;
         }
     }
 }
@@ -876,17 +890,23 @@ AssetStore::LivePage* AssetStore::FindSpace(int w, int h, int& outX, int& outY) 
 }
 
 // Before a new live page is made: what no doll asked for in this frame comes off, and live
-// pages left empty or mostly holes go; pictures of this frame on them are asked for again.
-void AssetStore::Reclaim() {
+// pages left empty or mostly holes go; pictures of this frame on them are asked for again. So
+// does a page whose pictures still in use and the `pendingArea` still to come fit on one page
+// with room to spare: an outfit changed at once (the loading screen's doll dressed for home)
+// ends on one page packed again, not on the old page and a second one.
+void AssetStore::Reclaim(int64_t pendingArea) {
     const int64_t frame = engine_.GetTime().frameCount;
     for (auto& a : atlases_) {
         for (auto& g : a->regions) {
             if (g->live && g->lastUse < frame) TakeOff(*g);
         }
     }
+    constexpr int64_t kRepackArea = int64_t{kLivePageSide} * kLivePageSide * 3 / 4;
     for (size_t i = live_.size(); i-- > 0;) {
         LivePage* p = live_[i].get();
-        if (p->placed == 0 || p->usedArea * 2 < p->allocatedArea) DropLivePage(p, true);
+        if (p->placed == 0 || p->usedArea * 2 < p->allocatedArea ||
+            p->usedArea + pendingArea <= kRepackArea)
+            DropLivePage(p, true);
     }
 }
 
@@ -894,7 +914,7 @@ void AssetStore::Reclaim() {
 // it was trimmed), and its drawn part the ring of pixels around it that its pack entry holds
 // (transparent, or its own edge repeated). So it is drawn with the very rect and sampling it
 // had as a picture alone.
-bool AssetStore::Place(Region& region, const Pixels& part, Renderer& r) {
+bool AssetStore::Place(Region& region, const Pixels& part, Renderer& r, int64_t pendingArea) {
     Sprite& sprite = *region.sprite;
     const int fw = static_cast<int>(sprite.region.w), fh = static_cast<int>(sprite.region.h);
     const int w = fw + 2 * kLiveGap, h = fh + 2 * kLiveGap;  // the cell it takes
@@ -902,7 +922,7 @@ bool AssetStore::Place(Region& region, const Pixels& part, Renderer& r) {
     int cellX = 0, cellY = 0;
     LivePage* target = FindSpace(w, h, cellX, cellY);
     if (!target) {
-        Reclaim();
+        Reclaim(pendingArea);
         target = FindSpace(w, h, cellX, cellY);
     }
     if (!target) {  // a new live page
@@ -993,6 +1013,19 @@ int AssetStore::ReleaseUnusedPictures() {
         if (p->placed == 0 || p->usedArea * 2 < p->allocatedArea) DropLivePage(p, destroy);
     }
     return freed;
+}
+
+bool AssetStore::ReleasePicture(const Sprite* sprite) {
+    auto it = bySprite_.find(sprite);
+    if (it == bySprite_.end()) return false;
+    Entry& e = *it->second;
+    if (!e.deferred || !e.texture) return false;
+    if (texRenderer_ == nullptr || texRenderer_ == CurrentRenderer())
+        e.texture.reset();
+    else
+        Orphans().push_back(e.texture.release());
+    e.sprite->texture = nullptr;
+    return true;
 }
 
 bool AssetStore::IsResident(const Sprite* sprite) const {

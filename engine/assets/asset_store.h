@@ -166,6 +166,11 @@ class AssetStore final : public Service {
     // of pictures decoded on draw that were not drawn then either. What is drawn again later is
     // decoded again. Returns how many pictures went.
     int ReleaseUnusedPictures();
+    // Frees now the texture of one picture decoded when drawn (SetDecodeOnDraw), for a picture
+    // drawn once into another and not again (the stage's still layers): it goes back to being
+    // only a size and is decoded again if it is drawn again. False, and nothing done, for any
+    // other sprite or one without a texture.
+    bool ReleasePicture(const Sprite* sprite);
     bool IsResident(const Sprite* sprite) const;  // an atlas sprite on a live page now
     size_t LivePages() const { return live_.size(); }
 
@@ -234,9 +239,9 @@ class AssetStore final : public Service {
         std::vector<std::unique_ptr<Sprite>> sprites;
         std::vector<std::unique_ptr<Region>> regions;
     };
-    bool Place(Region& region, const Pixels& part, Renderer& r);
+    bool Place(Region& region, const Pixels& part, Renderer& r, int64_t pendingArea);
     LivePage* FindSpace(int w, int h, int& x, int& y);
-    void Reclaim();
+    void Reclaim(int64_t pendingArea);
     void TakeOff(Region& region);
     void DropLivePage(LivePage* page, bool destroy);
     Entry* Load(std::string_view path, AssetKind kind, std::string* error);

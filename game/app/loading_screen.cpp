@@ -76,6 +76,18 @@ void LoadingScreen::Hide() {
     if (Owner()) Owner()->SetActive(false);
 }
 
+void LoadingScreen::ReleasePictures() {
+    eng::Engine* e = eng::Engine::Current();
+    auto* assets = e ? e->FindService<eng::AssetStore>() : nullptr;
+    if (!assets) return;
+    std::vector<eng::Image*> images;
+    if (Owner()) Owner()->GetComponentsInChildren(images, /*includeInactive=*/true);
+    if (eng::SceneObject* f = front.Get()) f->GetComponentsInChildren(images, true);
+    for (eng::Image* img : images) {
+        if (const eng::Sprite* sp = img->GetSprite()) assets->ReleasePicture(sp);
+    }
+}
+
 void LoadingScreen::Update() {
     eng::Engine* e = eng::Engine::Current();
     if (e && plat::Network::IsReachable()) {
@@ -140,6 +152,9 @@ void LoadingScreen::CoveredStep() {
     Guarded("Loading: the covered step", [this] {
         eng::log::Info(kActTwoLog);
         Hide();
+        // Not drawn again: its backdrop (a screen of pixels) goes before home's pictures and the
+        // doll's new outfit come, not a few frames after them.
+        ReleasePictures();
         UIManager* ui = UIManager::Instance();
         Stage* stage = Stage::Instance();
         if (stage) {

@@ -44,6 +44,8 @@ class LoadingScreen : public eng::Component, public FirstLoading {
 
     void Show() override;
     void Hide();
+    // Frees the textures of the screen's pictures (decoded again if it shows again).
+    void ReleasePictures();
     bool IsShowing() const;
     // Ignored when the screen is not showing or its end has begun; a waited end already pending
     // is hurried by a call that does not wait.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -31,6 +32,7 @@ void StageLayerCache::Init(eng::SceneObject& layersRoot, eng::Image& picture,
         return;
     }
     draw_ = &engine->GetService<eng::DrawSystem>();
+    assets_ = engine->FindService<eng::AssetStore>();
     root_ = &layersRoot;
     canvas_ = canvas;
     picture_ = &picture;
@@ -99,13 +101,14 @@ void StageLayerCache::Refresh() {
     const int w = std::max(1, static_cast<int>(std::lround(logical.x * s)));
     const int h = std::max(1, static_cast<int>(std::lround(logical.y * s)));
     Capture(now_);
-    // A picture the store decodes when drawn loses its texture when memory is released: the
-    // layers' picture still holds it, and it is decoded again only when drawn again.
+    // The layers' pictures are let go once drawn into the picture (below), and a picture the
+    // store decodes when drawn may come back with another texture if something else draws it:
+    // the same sprite and region is the same picture. A new renderer starts the picture again
+    // through the release hook.
     for (size_t i = 0; i < now_.size() && i < drawn_.size(); ++i) {
         LayerState& n = now_[i];
         const LayerState& d = drawn_[i];
-        if (!n.texture && n.sprite && n.sprite == d.sprite && n.region == d.region)
-            n.texture = d.texture;
+        if (n.sprite && n.sprite == d.sprite && n.region == d.region) n.texture = d.texture;
     }
     if (target_ && w == targetW_ && h == targetH_ && logical == logical_ && now_ == drawn_) return;
     if (!target_ || w != targetW_ || h != targetH_) {
@@ -137,6 +140,14 @@ void StageLayerCache::Refresh() {
     Capture(drawn_);  // after the draw: pictures decoded when drawn have their textures now
     logical_ = logical;
     ++draws_;
+    // Their pixels live on in the picture: the background and the spotlight (a screen each)
+    // are not kept beside it. The next change decodes what it shows again, as a screen change
+    // that releases memory did already.
+    if (assets_) {
+        for (const LayerState& d : drawn_) {
+            if (d.sprite) assets_->ReleasePicture(d.sprite);
+        }
+    }
 }
 
 void StageLayerCache::Release() {

@@ -8,8 +8,10 @@
 // frame the cache compares what the layers would draw (shown or not, picture, colour, place,
 // size) and the screen's size with what the picture holds, and draws the picture again when any
 // of it changed, so no path that changes a layer can leave the picture stale; a frame that hides
-// the picture under an opaque full-screen cover leaves it as it is. Without render
-// targets the layers' canvas becomes an overlay and is drawn directly, each frame.
+// the picture under an opaque full-screen cover leaves it as it is. Once drawn into the picture,
+// the layers' own pictures (decoded when drawn) are freed: the picture is all that is kept of
+// them until the next change. Without render targets the layers' canvas becomes an overlay and
+// is drawn directly, each frame.
 //
 //   auto* cache = back->AddComponent<StageLayerCache>();
 //   cache->Init(*layersRoot, *picture, {bg, dark, spot});
@@ -23,6 +25,7 @@
 #include "engine/render/renderer.h"
 
 namespace eng {
+class AssetStore;
 class Camera;
 class Canvas;
 class DrawSystem;
@@ -66,6 +69,7 @@ class StageLayerCache : public eng::Component {
     void DrawDirectly();
 
     eng::DrawSystem* draw_ = nullptr;
+    eng::AssetStore* assets_ = nullptr;  // lets the layers' pictures go once drawn
     eng::Ref<eng::SceneObject> root_;
     eng::Ref<eng::Canvas> canvas_;
     eng::Ref<eng::Camera> camera_;

@@ -348,4 +348,46 @@ TEST_F(AtlasTest, ABrokenDescriptionIsRefusedAndThePicturesLoadAlone) {
     EXPECT_EQ(store.LivePages(), 0u);
 }
 
+// Pictures of 1000 px a side (a few trimmed pixels each): four cells fill a live page. An outfit
+// that changes at once takes its new pictures off the pages where the old ones were; while all
+// that is worn fits on one page with room to spare, it stays one page, packed again, and only
+// what does not fit gets a second.
+TEST_F(AtlasTest, AnOutfitChangedAtOnceEndsOnOneLivePageWhenItFits) {
+    const eng::Pixels dot{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)};
+    const std::string png = Png(dot);
+    nlohmann::json d;
+    std::string pack;
+    const char* names[] = {"a1", "a2", "a3", "b1", "b2", "c1", "c2", "c3"};
+    for (const char* n : names) {
+        d["regions"][std::string("Big/") + n] = {
+            {"at", pack.size()}, {"bytes", png.size()}, {"w", 2},        {"h", 2},
+            {"offsetX", 0},      {"offsetY", 0},        {"width", 1000}, {"height", 1000}};
+        pack += png;
+    }
+    dir.Write("doll/big.pack", pack);
+    d["pack"] = {{"file", "doll/big.pack"}, {"bytes", pack.size()}};
+    dir.Write("doll/big.json", d.dump());
+    ASSERT_TRUE(store.AddAtlas("doll/big"));
+    auto wear = [&](std::initializer_list<const char*> outfit) {
+        Frame();
+        for (const char* n : outfit) store.Want(store.LoadSprite(std::string("Big/") + n));
+        store.RealizeWanted(*renderer);
+        for (const char* n : outfit) {
+            EXPECT_TRUE(store.IsResident(store.LoadSprite(std::string("Big/") + n))) << n;
+        }
+    };
+    wear({"a1", "a2", "a3"});
+    ASSERT_EQ(store.LivePages(), 1u);
+    const size_t decodes = store.Memory().decodes;
+    // a1 stays on; b1 finds the page's last cell, b2 no room: a2 and a3 come off and the three
+    // worn pictures (three quarters of a page) are packed onto one page again.
+    wear({"a1", "b1", "b2"});
+    EXPECT_EQ(store.LivePages(), 1u) << "not the old page and a second one";
+    EXPECT_EQ(store.Memory().textures, 1u);
+    EXPECT_GE(store.Memory().decodes, decodes + 2);
+    // Five pictures do not fit on one page of four: a second page, as before.
+    wear({"a1", "b1", "b2", "c1", "c2"});
+    EXPECT_EQ(store.LivePages(), 2u);
+}
+
 }  // namespace

@@ -149,4 +149,39 @@ TEST_F(ImageTest, APictureDecodedOnDrawHasItsSizeAtLoadAndIsReadWhenFirstDrawn) 
     EXPECT_EQ(store.Memory().decodes, 2u);
 }
 
+// A picture drawn once into another (the stage's still layers) is let go at once: its texture
+// goes now and a later draw reads it again; a picture decoded at load, or not the store's, is
+// left as it is.
+TEST_F(ImageTest, APictureLetGoAtOnceIsFreedNowAndReadAgainWhenDrawnAgain) {
+    pvtest::TestDataDir dir;
+    dir.WritePicture("UI/panel.png", 30, 20, 255, 0, 0);
+    dir.WritePicture("UI/kept.png", 30, 20, 0, 0, 255);
+    auto& store = engine.GetService<eng::AssetStore>();
+    store.SetDataRoot(dir.Path());
+    const eng::Sprite* kept = store.LoadSprite("UI/kept");  // decoded at load
+    store.SetDecodeOnDraw(true);
+    const eng::Sprite* s = store.LoadSprite("UI/panel");
+    ASSERT_TRUE(s && kept);
+    auto* img = Box(Root(), "Panel", {-100, 0}, {60, 40})->AddComponent<eng::Image>();
+    img->SetSprite(s);
+    Box(Root(), "Kept", {100, 0}, {60, 40})->AddComponent<eng::Image>()->SetSprite(kept);
+    draw().Capture();
+    ASSERT_NE(s->texture, nullptr);
+    const size_t decodes = store.Memory().decodes, textures = store.Memory().textures;
+
+    EXPECT_TRUE(store.ReleasePicture(s));
+    EXPECT_EQ(s->texture, nullptr);
+    EXPECT_EQ(store.Memory().textures, textures - 1);
+    EXPECT_FALSE(store.ReleasePicture(s)) << "nothing left to free";
+    EXPECT_FALSE(store.ReleasePicture(kept));
+    EXPECT_NE(kept->texture, nullptr);
+    EXPECT_FALSE(store.ReleasePicture(&sprite)) << "not one of the store's";
+    EXPECT_FALSE(store.ReleasePicture(nullptr));
+
+    const eng::Pixels p = draw().Capture();
+    EXPECT_EQ(At(p, -100, 0), Color(1, 0, 0));
+    EXPECT_EQ(At(p, 100, 0), Color(0, 0, 1));
+    EXPECT_EQ(store.Memory().decodes, decodes + 1) << "read again for the draw, and only it";
+}
+
 }  // namespace
