@@ -255,8 +255,13 @@ bool Decode(const void* data, size_t size, Pixels& out, int maxSide) {
         SDL_FreeSurface(s);
         return false;
     }
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(s);
+    // A picture decoded straight to RGBA (the common case for pictures with alpha) is copied
+    // out as it is: no converted copy of a whole screen of pixels beside it.
+    SDL_Surface* c = s;
+    if (s->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_HasColorKey(s)) {
+        c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(s);
+    }
     if (!c) {
         log::Warn(std::string("decode picture: ") + SDL_GetError());
         return false;
