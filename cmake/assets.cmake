@@ -171,8 +171,10 @@ function(pv_copy_tree src_dir dst_dir)
     endif()
     set(out ${dst_dir}/${rel})
     if(rel MATCHES "\\.json$")
+      get_filename_component(out_dir ${out} DIRECTORY)
       add_custom_command(
         OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
         COMMAND json_compact ${src_dir}/${rel} ${out}
         DEPENDS ${src_dir}/${rel} json_compact
         COMMENT "Compacting ${rel}"
