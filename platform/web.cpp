@@ -12,6 +12,15 @@
 
 #include "engine/render/sdl_renderer.h"
 #include "engine/testing/driver.h"
+
+// The bytes handed to the page's download (platform/web/pre.js); named arguments, not EM_ASM's
+// numbered ones.
+EM_JS(int, pv_download,
+      (const unsigned char* data, size_t size, const char* name, const char* type), {
+          if (!Module["pvDownload"]) return 1;
+          return Module["pvDownload"](HEAPU8.subarray(data, data + size), UTF8ToString(name),
+                                      UTF8ToString(type));
+      });
 #endif
 
 namespace plat::web {
@@ -82,13 +91,7 @@ bool Download(const std::vector<uint8_t>& bytes, std::string_view fileName, std:
                        : ext == "jpg" || ext == "jpeg" ? "image/jpeg"
                                                        : "application/octet-stream";
     // 0: the browser took the file (platform/web/pre.js, Module.pvDownload).
-    const int rc = EM_ASM_INT(
-        {
-            if (!Module["pvDownload"]) return 1;
-            return Module["pvDownload"](HEAPU8.subarray($0, $0 + $1), UTF8ToString($2),
-                                        UTF8ToString($3));
-        },
-        bytes.data(), bytes.size(), name.c_str(), type);
+    const int rc = pv_download(bytes.data(), bytes.size(), name.c_str(), type);
     if (rc == 0) return true;
     if (why) {
         *why = rc == 1   ? "this page cannot hand files to the browser"
