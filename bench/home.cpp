@@ -179,6 +179,19 @@ bool StartWindow(benchmark::State& state, HomeRun& run, benchraw::RawFrame& raw)
     return true;
 }
 
+// One presented frame in the window: the game's whole frame, or (`bare`) the replay of `raw`.
+void WindowFrame(HomeRun& run, const benchraw::RawFrame& raw, const SDL_Rect& vp, SDL_Color clear,
+                 bool bare) {
+    if (!bare) {
+        run.app->RunFrame();
+        return;
+    }
+    SDL_Renderer* sdl = run.app->Renderer()->Handle();
+    SDL_PumpEvents();
+    benchraw::Replay(sdl, raw, vp, clear);
+    SDL_RenderPresent(sdl);
+}
+
 void BM_HomeWindow(benchmark::State& state) {
     HomeRun run;
     benchraw::RawFrame raw;
@@ -187,15 +200,7 @@ void BM_HomeWindow(benchmark::State& state) {
     const SDL_Color clear = benchraw::Bytes(run.app->Draw().clearColor);
     const SDL_Rect vp = sdl.Viewport();
     const bool bare = state.range(0) == 1;
-    for (auto _ : state) {
-        if (bare) {
-            SDL_PumpEvents();
-            benchraw::Replay(sdl.Handle(), raw, vp, clear);
-            SDL_RenderPresent(sdl.Handle());
-        } else {
-            run.app->RunFrame();
-        }
-    }
+    for (auto _ : state) WindowFrame(run, raw, vp, clear, bare);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -219,15 +224,7 @@ void BM_HomeWindowPaired(benchmark::State& state) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool isGame = (turn == 0) == gameFirst;
             const auto t0 = Clock::now();
-            for (int i = 0; i < kBlock; ++i) {
-                if (isGame) {
-                    run.app->RunFrame();
-                } else {
-                    SDL_PumpEvents();
-                    benchraw::Replay(sdl.Handle(), raw, vp, clear);
-                    SDL_RenderPresent(sdl.Handle());
-                }
-            }
+            for (int i = 0; i < kBlock; ++i) WindowFrame(run, raw, vp, clear, !isGame);
             (isGame ? game : bare) += Clock::now() - t0;
             // The bare frames replay the game's latest (recorded untimed), so both draw what
             // home's motions draw on average, not one moment of them again and again.

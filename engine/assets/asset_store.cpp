@@ -999,11 +999,7 @@ int AssetStore::ReleaseUnusedPictures() {
     // Pictures decoded on draw that nothing drew lately go back to being only a size.
     for (auto& [k, e] : entries_) {
         if (!e->deferred || !e->texture || e->lastUse >= frame - 1) continue;
-        if (destroy)
-            e->texture.reset();
-        else
-            Orphans().push_back(e->texture.release());
-        e->sprite->texture = nullptr;
+        DropDecodedTexture(*e, destroy);
         ++freed;
     }
     // A live page mostly of holes goes whole; what is still drawn on it comes back on the next
@@ -1020,12 +1016,18 @@ bool AssetStore::ReleasePicture(const Sprite* sprite) {
     if (it == bySprite_.end()) return false;
     Entry& e = *it->second;
     if (!e.deferred || !e.texture) return false;
-    if (texRenderer_ == nullptr || texRenderer_ == CurrentRenderer())
+    DropDecodedTexture(e, texRenderer_ == nullptr || texRenderer_ == CurrentRenderer());
+    return true;
+}
+
+// A picture decoded on draw goes back to being only a size; `destroy`: its renderer is the
+// current one (else the texture waits among the orphans for its own renderer to go).
+void AssetStore::DropDecodedTexture(Entry& e, bool destroy) {
+    if (destroy)
         e.texture.reset();
     else
         Orphans().push_back(e.texture.release());
     e.sprite->texture = nullptr;
-    return true;
 }
 
 bool AssetStore::IsResident(const Sprite* sprite) const {

@@ -243,6 +243,7 @@ class AssetStore final : public Service {
     LivePage* FindSpace(int w, int h, int& x, int& y);
     void Reclaim(int64_t pendingArea);
     void TakeOff(Region& region);
+    void DropDecodedTexture(Entry& e, bool destroy);
     void DropLivePage(LivePage* page, bool destroy);
     Entry* Load(std::string_view path, AssetKind kind, std::string* error);
     Entry* Find(std::string_view path, AssetKind kind) const;
