@@ -219,20 +219,26 @@ async function loadToHome(page, url, loadingShot) {
 
 // Taps the object at `path` once it is on the canvas and has come to rest: buttons slide in, and a
 // browser may take a while over a screen's first frames, so a tap at where a button was a moment
-// ago can miss it.
+// ago can miss it. At rest means the same place over at least three game frames: on a slow
+// machine one frame can take longer than the pause between two reads.
 async function tapObject(page, path) {
   const find = 'Module.pvQuery(' + JSON.stringify({cmd: 'find', path}) + ')';
-  const until = Date.now() + 10000;
+  const frame = 'Module.pvQuery({cmd: "state"}).frame';
+  const until = Date.now() + 20000;
   let last = null;
   for (;;) {
-    const at = await page.waitFor('(() => { const a = ' + find + '; return a.ok && a.active && a.device ? a : null; })()',
+    const at = await page.waitFor('(() => { const a = ' + find + '; return a.ok && a.active && a.device ?' +
+                                  ' {device: a.device, frame: ' + frame + '} : null; })()',
                                   Math.max(until - Date.now(), 100), path);
-    if (last && at.device[0] === last[0] && at.device[1] === last[1]) {
-      await page.tap(at.device);
-      return;
+    if (last && at.device[0] === last.device[0] && at.device[1] === last.device[1]) {
+      if (at.frame >= last.frame + 3) {
+        await page.tap(at.device);
+        return at;
+      }
+    } else {
+      last = at;
     }
-    if (Date.now() > until) throw new Error(path + ': still moving after 10 s (' + JSON.stringify(at.device) + ')');
-    last = at.device;
+    if (Date.now() > until) throw new Error(path + ': still moving after 20 s (' + JSON.stringify(at) + ')');
     await sleep(300);
   }
 }
@@ -259,9 +265,14 @@ async function saveToGallery(page, browser) {
   try {
     await browser.send('Browser.setDownloadBehavior', {behavior: 'allowAndName', downloadPath: folder,
                                                        eventsEnabled: true});
-    await tapObject(page, 'ScreenLayer/GameScreen/TakeAShot');
+    const shot = await tapObject(page, 'ScreenLayer/GameScreen/TakeAShot');
     await page.waitFor('Module.pvQuery({cmd: "active", path: "ScreenLayer/BGSelectionScreen"}).active === true',
-                       10000, 'the background selection');
+                       10000, 'the background selection').catch(async (e) => {
+      const now = await page.eval('Module.pvQuery({cmd: "find", path: "ScreenLayer/GameScreen/TakeAShot"})');
+      throw new Error(e.message + ' (tapped at ' + JSON.stringify(shot.device) + ' on frame ' + shot.frame +
+                      '; now frame ' + (await page.query({cmd: 'state'})).frame + ', the button ' +
+                      JSON.stringify(now) + ')');
+    });
     await sleep(1500);  // its buttons slide in
     const button = 'ScreenLayer/BGSelectionScreen/Buttons/DownloadButton';
     await tapObject(page, button);
@@ -352,8 +363,9 @@ async function hideAndShow(page) {
         soundLater.at.toFixed(2) + ' s)');
 
   // Shown again (focus emulation makes Chromium show the page).
-  await page.send('Emulation.setFocusEmulationEnabled', {enabled: true});
+  // (Timed from before the ask: on a busy machine the answer can come well after the page shows.)
   const shownAt = Date.now();
+  await page.send('Emulation.setFocusEmulationEnabled', {enabled: true});
   await page.waitFor('(() => { const s = Module.pvQuery({cmd: "state"}); return !s.background && s.frame > ' +
                      (still.frame + 10) + '; })()', 10000, 'the return').catch(() => null);
   await sleep(500);
@@ -468,12 +480,14 @@ async function main() {
     // 3. a reload keeps the store: the second launch counts itself on top of the first one.
     // (A second launch opens with the app-open ad, not on home.)
     await page.waitFor('Module.pvStore.synced > 0 && Module.pvStoreIdle()', 10000, 'the store sync');
+    // The old page answers until the new one has replaced it: it carries a mark the new one lacks.
+    // The game counts its launch on its first frame; some frames later that write is in the store.
+    await page.eval('window.pvOldPage = true');
     await page.send('Page.reload');
     try {
-      await page.waitFor('window.pvStartedMs && Module.pvStore && Module.pvStore.synced > 0',
-                         homeTimeoutMs, 'the second launch');
-      await sleep(3000);
-      await page.waitFor('Module.pvStoreIdle()', 10000, 'the store sync');
+      await page.waitFor('!window.pvOldPage && window.pvStartedMs && Module.pvStore.mounted &&' +
+                         ' Module.pvQuery({cmd: "state"}).frame > 30', homeTimeoutMs, 'the second launch');
+      await page.waitFor('Module.pvStore.synced > 0 && Module.pvStoreIdle()', 10000, 'the store sync');
       check(true, 'after a reload the game starts again');
     } catch (e) {
       check(false, 'after a reload the game starts again: ' + e.message);
