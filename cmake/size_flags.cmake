@@ -1,7 +1,7 @@
 # Optimisation of the shipped executable (Release, native): built for size, with the units whose
-# loops touch every pixel built for speed.
+# loops touch every pixel, and the few that do a frame's own work, built for speed.
 #
-# The stripped executable: 3.35 MB at -O3 throughout, 1.63 MB at -Os, 1.33 MB as built here.
+# The stripped executable: 3.35 MB at -O3 throughout, 1.63 MB at -Os, 1.37 MB as built here.
 # Nearly all of a frame's time is SDL's software drawing (a shared library, not built here); of
 # the game's own code only the units below show in profiles of the home, scoring and first
 # frames, so they keep -O3 (a source file's options come after its target's: its -O3 wins).
@@ -21,7 +21,16 @@ set(PV_SPEED_SOURCES
     engine/render/decode_cache.cpp
     engine/assets/asset_store.cpp      # the doll's pictures copied onto its live page
     engine/ui/text.cpp                 # glyph pixels into a text's picture
-    game/screens/ui_shapes.cpp)        # panels and curtains drawn pixel by pixel
+    game/screens/ui_shapes.cpp         # panels and curtains drawn pixel by pixel
+    # A frame's own work, each frame: the walk that lists what draws, the transforms it
+    # composes, particles moved and drawn, the doll's bones posed. At -Os the engine's frame
+    # took 1.3 times as long.
+    engine/render/draw_system.cpp
+    engine/core/rect_transform.cpp
+    engine/core/engine.cpp
+    engine/particles/particle_system.cpp
+    engine/skeleton/skeleton.cpp
+    engine/skeleton/skeleton_animation.cpp)
 foreach(target engine platform game pellavine)
   target_compile_options(${target} PRIVATE -Os)
 endforeach()
